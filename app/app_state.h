@@ -1,0 +1,30 @@
+// The one global record of the program. Every field starts at zero; the
+// game's other data lives in the controls of the main window.
+#pragma once
+
+#include <windows.h>
+
+struct AppStateRecord {
+    HINSTANCE Instance;
+    HWND MainWindow;
+    HWND PlayButtonWindow;
+    HANDLE InstanceMutex;
+    BOOL GameStarted;
+    LONG RollCount;
+    BOOL PlayEnabled;
+    BOOL ScorePending;
+    UINT PendingCategory;
+    LONG BannerTaps;
+    LONG HighScore;
+    DWORD SoundOff;
+    BOOL Rolling;
+    POINT DieRowOrigin;
+    HICON FaceIcons[6];
+    HFONT LabelFont;
+    HFONT NumberFont;
+    WNDPROC DiceBaseProc;
+    LONG DieStateOffset;
+    WNDPROC ButtonBaseProc;
+};
+
+extern AppStateRecord AppState;

@@ -1,0 +1,52 @@
+// The vocabulary of the game: constants, control identifiers of the main
+// window and of the two dialogs, and the identifiers of every resource.
+#pragma once
+
+#include <windows.h>
+
+// Constants.
+constexpr int DiceCount = 5;
+constexpr int DieSize = 16;
+constexpr int DieDrop = 16;
+constexpr int RollsPerTurn = 3;
+constexpr int GameOverMark = 10;
+constexpr int DeselectAllZone = 1;
+constexpr int SelectAllZone = 2;
+
+// Dialog templates.
+constexpr int MainDialog = 130;
+constexpr int AboutDialog = 108;
+constexpr int HallOfFameDialog = 131;
+
+// Controls of the main window.
+constexpr int FirstDie = 1000;  // dice 1000 to 1004
+constexpr int PlayButton = 1005;
+constexpr int OnesRow = 1006;   // upper rows 1006 to 1011
+constexpr int SixesRow = 1011;
+constexpr int BonusRow = 1012;
+constexpr int OnePairRow = 1013;  // lower rows 1013 to 1021
+constexpr int QuintroRow = 1021;
+constexpr int SubTotalRow = 1022;
+constexpr int ScoreRow = 1023;
+constexpr int NewGameButton = 1025;
+constexpr int BannerPicture = 1028;
+constexpr int AboutButton = 1029;
+
+// Controls of the About and Hall of Fame dialogs.
+constexpr int HallOfFameButton = IDCANCEL;
+constexpr int CreditsText = 1033;
+constexpr int ClearButton = 1034;
+constexpr int HighScoreText = 1035;
+constexpr int SoundButton = 1038;
+
+// Icons and bitmaps.
+constexpr int AppIcon = 100;
+constexpr int FaceIconBase = 101;  // faces 1 to 6: 101 to 106
+constexpr int AboutGlyph = 142;
+constexpr int NewGameGlyph = 143;
+constexpr int DieBackResting = 151;
+constexpr int DieBackPicked = 152;
+constexpr int SoundOffOverlay = 157;
+constexpr int SoundGlyph = 158;
+constexpr int AboutBitmap = 119;
+constexpr int BannerBitmap = 127;

@@ -1,0 +1,62 @@
+// The program's entry point and its message loop.
+#include "app/app_state.h"
+#include "app/control_map.h"
+#include "app/shell.h"
+#include "game/turn_controller.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand) {
+    (void)previous;
+    (void)commandLine;
+    AppState.InstanceMutex = AcquireSingleInstance(TEXT("QuintroCE.06.2004.rv"));
+    if (!AppState.InstanceMutex) return 0;
+    if (!RegisterDiceClass()) return 0;
+    if (!RegisterGlyphClass()) return 0;
+    AppState.Instance = instance;
+
+    HRSRC found = FindResourceW(AppState.Instance, MAKEINTRESOURCEW(MainDialog), RT_DIALOG);
+    HGLOBAL loaded = LoadResource(AppState.Instance, found);
+    LPCDLGTEMPLATEW dialogTemplate = (LPCDLGTEMPLATEW)LockResource(loaded);
+    AppState.MainWindow = CreateDialogIndirectParamW(AppState.Instance, dialogTemplate, NULL,
+                                                     (DLGPROC)MainDialogProc, 0);
+    if (!AppState.MainWindow) return 0;
+
+    AppState.PlayButtonWindow = GetDlgItem(AppState.MainWindow, PlayButton);
+    if (!GetControlOrigin(FirstDie, &AppState.DieRowOrigin)) return 0;
+
+    HANDLE smallIcon = LoadImageW(AppState.Instance, MAKEINTRESOURCEW(AppIcon), IMAGE_ICON, 16, 16, 0);
+    if (smallIcon) SendMessageW(AppState.MainWindow, WM_SETICON, ICON_SMALL, (LPARAM)smallIcon);
+
+    POINT origin;
+    RECT rect;
+    GetControlOrigin(NewGameButton, &origin);
+    GetWindowRect(GetDlgItem(AppState.MainWindow, NewGameButton), &rect);
+    MoveWindow(GetDlgItem(AppState.MainWindow, NewGameButton), origin.x, origin.y + 1, rect.right - rect.left,
+               rect.bottom - rect.top, FALSE);
+
+    GetControlOrigin(AboutButton, &origin);
+    GetWindowRect(GetDlgItem(AppState.MainWindow, AboutButton), &rect);
+    MoveWindow(GetDlgItem(AppState.MainWindow, AboutButton), origin.x, origin.y - 1, rect.right - rect.left,
+               rect.bottom - rect.top, FALSE);
+
+    GetControlOrigin(PlayButton, &origin);
+    GetWindowRect(GetDlgItem(AppState.MainWindow, PlayButton), &rect);
+    MoveWindow(GetDlgItem(AppState.MainWindow, PlayButton), origin.x, origin.y + 1, rect.right - rect.left + 1,
+               rect.bottom - rect.top - 1, FALSE);
+
+    if (!GetWindowRect(AppState.MainWindow, &rect)) return 0;
+    MoveWindow(AppState.MainWindow, rect.left, rect.top, 10, 10, FALSE);
+    MoveWindow(AppState.MainWindow, rect.left, rect.top, (rect.right - rect.left) + 1, (rect.bottom - rect.top) - 1,
+               FALSE);
+
+    ShowWindow(AppState.MainWindow, showCommand);
+    UpdateWindow(AppState.MainWindow);
+
+    MSG msg;
+    while (GetMessageW(&msg, NULL, 0, 0)) {
+        if (!IsDialogMessageW(AppState.MainWindow, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,9 @@
+// The About dialog: picture, product text, credits, the sound toggle and
+// the way to the Hall of Fame.
+#pragma once
+
+#include <windows.h>
+
+// The main window's AboutButton command.
+void ShowAboutDialog(void);
+INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,14 @@
+// The score sheet, held in the window texts of the row controls: a label,
+// and once scored a TAB and the score.
+#pragma once
+
+#include <windows.h>
+
+LONG ReadRowScore(HWND row, BOOL* filled);
+BOOL PlaceTentative(HWND row, int rowId);
+BOOL ClearTentative(HWND row);
+BOOL UpdateTotals(HWND dialog);
+LONG GetTotalScore(void);
+LONG GetUpperSubtotal(void);
+LONG GetLowerTotal(void);
+BOOL ResetScoreSheet(HWND dialog);

@@ -1,0 +1,233 @@
+#include "game/turn_controller.h"
+
+#include "app/app_state.h"
+#include "app/control_map.h"
+#include "app/shell.h"
+#include "dialogs/about_dialog.h"
+#include "dice/die_control.h"
+#include "dice/rolling.h"
+#include "game/score_sheet.h"
+#include "sound/game_sound.h"
+#include "store/settings_store.h"
+#include "ui/celebration.h"
+#include "ui/sheet_painting.h"
+
+enum { CaptionSize = 32, GlyphButtonSize = 20, BannerGestureTaps = 8 };
+
+void UpdatePlayCaption(void) {
+    WCHAR caption[CaptionSize];
+    if (AppState.RollCount == GameOverMark)
+        wsprintfW(caption, TEXT("%s"), TEXT("Tap Play Button"));
+    else if (AppState.RollCount > 1 && AppState.PlayEnabled == 0)
+        wsprintfW(caption, TEXT("%s"), TEXT("Select Score"));
+    else if (AppState.ScorePending == 1 && AppState.PlayEnabled == 1)
+        wsprintfW(caption, TEXT("%s"), TEXT("Score"));
+    else if (AppState.ScorePending == 1 && AppState.PlayEnabled == 0)
+        wsprintfW(caption, TEXT("%s"), TEXT("Select Score"));
+    else if (AppState.ScorePending == 0 && AppState.PlayEnabled == 1)
+        wsprintfW(caption, TEXT("%s%d"), TEXT("Roll "), (int)(AppState.RollCount + 1));
+    else
+        wsprintfW(caption, TEXT("%s"), TEXT("Pick Dice or Score"));
+    SetDlgItemTextW(AppState.MainWindow, PlayButton, caption);
+}
+
+void EnablePlay(void) {
+    AppState.PlayEnabled = 1;
+    UpdatePlayCaption();
+    EnableWindow(AppState.PlayButtonWindow, TRUE);
+}
+
+void DisablePlay(void) {
+    AppState.PlayEnabled = 0;
+    UpdatePlayCaption();
+    EnableWindow(AppState.PlayButtonWindow, FALSE);
+}
+
+int HitTestZones(LPARAM point) {
+    unsigned x = LOWORD(point), y = HIWORD(point);
+    if (x < 95 || x > 106) return 0;
+    if (y >= 8 && y <= 19) return DeselectAllZone;
+    if (y >= 24 && y <= 35) return SelectAllZone;
+    return 0;
+}
+
+static HWND PendingRow(void) { return GetDlgItem(AppState.MainWindow, (int)AppState.PendingCategory); }
+
+static void InitMainDialog(HWND window) {
+    AppState.RollCount = 1;
+    AppState.ScorePending = 0;
+    AppState.LabelFont = CreateLabelFont();
+    AppState.NumberFont = CreateNumberFont();
+    AppState.MainWindow = window;
+    POINT origin;
+    GetControlOrigin(AboutButton, &origin);
+    MoveWindow(GetDlgItem(window, AboutButton), origin.x, origin.y, GlyphButtonSize, GlyphButtonSize, TRUE);
+    GetControlOrigin(NewGameButton, &origin);
+    MoveWindow(GetDlgItem(window, NewGameButton), origin.x, origin.y, GlyphButtonSize, GlyphButtonSize, TRUE);
+    AppState.HighScore = (LONG)LoadHighScore();
+    AppState.SoundOff = LoadSoundOff();
+    SetWindowLongW(window, GWL_STYLE, GetWindowLongW(window, GWL_STYLE) | WS_SYSMENU);
+    InstallBannerZones(GetDlgItem(window, BannerPicture));
+}
+
+static void ExitProgram(void) {
+    SaveSoundOff(AppState.SoundOff);
+    DeleteObject(AppState.LabelFont);
+    DeleteObject(AppState.NumberFont);
+    FreeFaceIcons();
+    DestroyWindow(AppState.MainWindow);
+    ReleaseMutex(AppState.InstanceMutex);
+    PostQuitMessage(0);
+}
+
+static void NewGame(void) {
+    AppState.GameStarted = 1;
+    AppState.ScorePending = 0;
+    ResetScoreSheet(AppState.MainWindow);
+    NewTurnRoll();
+    AppState.RollCount = 1;
+    DisablePlay();
+}
+
+static void BannerGesture(void) {
+    AppState.BannerTaps += 1;
+    if (AppState.BannerTaps < BannerGestureTaps) return;
+    // Played directly, so it sounds even when the game is muted.
+    PlaySoundW(TEXT("HighScore"), AppState.Instance, SND_RESOURCE);
+    PumpMessages();
+    Sleep(0);
+    BounceDice();
+    AppState.BannerTaps = 0;
+}
+
+static void EndGame(void) {
+    AppState.RollCount = GameOverMark;
+    DisablePlay();
+    UpdateHighestLeftSide();
+    UpdateHighestRightSide();
+    CountGamePlayed();
+    if (GetTotalScore() > AppState.HighScore) {
+        PlayGameSound(TEXT("HIGHSCORE"));
+        AppState.HighScore = GetTotalScore();
+        SaveHighScore((DWORD)AppState.HighScore);
+        BounceDice();
+    } else {
+        PlayGameSound(TEXT("GAMEOVER"));
+    }
+}
+
+static void PressPlay(void) {
+    if (AppState.ScorePending == 1) {
+        if (UpdateTotals(AppState.MainWindow)) {
+            EndGame();
+        } else {
+            AppState.RollCount = 1;
+            AppState.PendingCategory = 0;
+            NewTurnRoll();
+        }
+        AppState.ScorePending = 0;
+        DisablePlay();
+        AppState.PendingCategory = 0;
+        return;
+    }
+    DisablePlay();
+    if (AppState.RollCount >= RollsPerTurn) return;
+    RollPicked(AppState.MainWindow);
+    AppState.RollCount += 1;
+}
+
+static void TapDie(int id) {
+    if (AppState.RollCount >= RollsPerTurn) return;
+    if (AppState.ScorePending == 1) {
+        AppState.ScorePending = 0;
+        ClearTentative(PendingRow());
+        InvalidateRect(AppState.PlayButtonWindow, NULL, FALSE);
+        AppState.PendingCategory = 0;
+    }
+    if (GetDlgItemInt(AppState.MainWindow, id, NULL, TRUE) == 0) return;
+    HWND die = GetDlgItem(AppState.MainWindow, id);
+    SendMessageW(die, BM_SETCHECK, SendMessageW(die, BM_GETCHECK, 0, 0) == 0 ? 1 : 0, 0);
+    if (AnyPicked(AppState.MainWindow))
+        EnablePlay();
+    else
+        DisablePlay();
+}
+
+static void TapCategory(int id) {
+    if (AppState.GameStarted == 0 || AppState.RollCount == GameOverMark) return;
+    if (!PlaceTentative(GetDlgItem(AppState.MainWindow, id), id)) return;
+    ClearTentative(PendingRow());
+    AppState.PendingCategory = (UINT)id;
+    AppState.ScorePending = 1;
+    EnablePlay();
+}
+
+static INT_PTR OnCommand(WPARAM command) {
+    if (command == IDCANCEL || command == IDOK) {
+        ExitProgram();
+        return 1;
+    }
+    if (command == AboutButton) {
+        ShowAboutDialog();
+        return 0;
+    }
+    if (command == NewGameButton) {
+        NewGame();
+        return 0;
+    }
+    if (command == BannerPicture) {
+        BannerGesture();
+        return 0;
+    }
+    AppState.BannerTaps = 0;
+    if (command == PlayButton)
+        PressPlay();
+    else if (command >= FirstDie && command < FirstDie + DiceCount)
+        TapDie((int)command);
+    else if (command >= OnesRow && command <= QuintroRow && command != BonusRow)
+        TapCategory((int)command);
+    return 0;
+}
+
+static void OnSurfaceTap(LPARAM point) {
+    if (AppState.ScorePending == 1) {
+        AppState.ScorePending = 0;
+        ClearTentative(PendingRow());
+        AppState.PendingCategory = 0;
+    }
+    if (AppState.RollCount < RollsPerTurn && AppState.GameStarted == 1) {
+        int zone = HitTestZones(point);
+        if (zone == DeselectAllZone) {
+            UnpickAll();
+            DisablePlay();
+            return;
+        }
+        if (zone == SelectAllZone) {
+            PickAll(0);
+            EnablePlay();
+            return;
+        }
+    }
+    AppState.BannerTaps = 0;
+}
+
+static INT_PTR OnColorRequest(LPARAM control) {
+    for (int i = 0; i < DiceCount; ++i)
+        if ((HWND)control == GetDlgItem(AppState.MainWindow, FirstDie + i)) return (INT_PTR)GetStockObject(NULL_BRUSH);
+    return 0;
+}
+
+INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DRAWITEM) return DrawItemDispatch((const DRAWITEMSTRUCT*)lParam);
+    if (message == WM_INITDIALOG) {
+        InitMainDialog(window);
+        return 1;
+    }
+    if (message == WM_COMMAND) return OnCommand(wParam);
+    if (message == WM_CTLCOLORBTN) return OnColorRequest(lParam);
+    if (message == WM_LBUTTONUP) {
+        OnSurfaceTap(lParam);
+        return 0;
+    }
+    return 0;
+}

@@ -1,0 +1,15 @@
+// The turn controller: the dialog procedure of the main window, which holds
+// the whole flow of a game.
+#pragma once
+
+#include <windows.h>
+
+INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void EnablePlay(void);
+void DisablePlay(void);
+void UpdatePlayCaption(void);
+int HitTestZones(LPARAM point);
+
+// Lets taps on the banner's two boxes through to the main window, where the
+// tap squares act on them.
+void InstallBannerZones(HWND banner);

@@ -1,0 +1,62 @@
+#include "store/settings_store.h"
+
+#include "game/score_sheet.h"
+
+static const WCHAR StoreKey[] = TEXT("SOFTWARE\\QuintroCE");
+
+BOOL RegReadDword(HKEY root, LPCWSTR subKey, LPCWSTR valueName, DWORD* data) {
+    HKEY key = 0;
+    DWORD type = REG_DWORD;
+    DWORD size = 4;
+    if (RegOpenKeyExW(root, subKey, 0, 0, &key) != ERROR_SUCCESS) return FALSE;
+    // A shorter value fills only part of the buffer: start from zero.
+    *data = 0;
+    LONG result = RegQueryValueExW(key, valueName, NULL, &type, (LPBYTE)data, &size);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS;
+}
+
+BOOL RegWriteDword(HKEY root, LPCWSTR subKey, LPCWSTR valueName, DWORD data) {
+    HKEY key = 0;
+    DWORD disposition = 0;
+    if (RegCreateKeyExW(root, subKey, 0, NULL, 0, 0, NULL, &key, &disposition) != ERROR_SUCCESS) return FALSE;
+    LONG result = RegSetValueExW(key, valueName, 0, REG_DWORD, (const BYTE*)&data, 4);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS;
+}
+
+static DWORD LoadValue(LPCWSTR name) {
+    DWORD value;
+    return RegReadDword(HKEY_CURRENT_USER, StoreKey, name, &value) ? value : 0;
+}
+
+static BOOL SaveValue(LPCWSTR name, DWORD value) {
+    return RegWriteDword(HKEY_CURRENT_USER, StoreKey, name, value) ? 1 : 0;
+}
+
+DWORD LoadSoundOff(void) { return LoadValue(TEXT("SoundOff")); }
+BOOL SaveSoundOff(DWORD value) { return SaveValue(TEXT("SoundOff"), value); }
+DWORD LoadHighScore(void) { return LoadValue(TEXT("HighScore")); }
+BOOL SaveHighScore(DWORD value) { return SaveValue(TEXT("HighScore"), value); }
+LONG LoadHighestLeftSide(void) { return (LONG)LoadValue(TEXT("HighestLeftSide")); }
+LONG LoadHighestRightSide(void) { return (LONG)LoadValue(TEXT("HighestRightSide")); }
+
+BOOL UpdateHighestLeftSide(void) {
+    LONG current = GetUpperSubtotal();
+    LONG stored = LoadHighestLeftSide();
+    if (stored > current) return TRUE;
+    return SaveValue(TEXT("HighestLeftSide"), (DWORD)current);
+}
+
+BOOL UpdateHighestRightSide(void) {
+    LONG current = GetLowerTotal();
+    LONG stored = LoadHighestRightSide();
+    if (stored > current) return TRUE;
+    return SaveValue(TEXT("HighestRightSide"), (DWORD)current);
+}
+
+BOOL CountGamePlayed(void) {
+    DWORD count;
+    if (!RegReadDword(HKEY_CURRENT_USER, StoreKey, TEXT("GamesPlayed"), &count)) count = 0;
+    return SaveValue(TEXT("GamesPlayed"), count + 1);
+}

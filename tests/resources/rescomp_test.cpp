@@ -1,0 +1,165 @@
+// The resource compiler refuses bad input with "file:line: error:" and exit
+// status 1, and leaves no output behind; good input compiles.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "resource_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// rescomp is built into tools/ of the build tree, beside the program.
+fs::path rescomp_path() { return fs::path(QUINTROCE_EXECUTABLE).parent_path() / "tools" / "rescomp"; }
+
+fs::path fixtures_dir() { return fs::path(__FILE__).parent_path() / "fixtures"; }
+
+struct Outcome {
+    int status = -1;
+    std::string errors;
+    bool wrote_output = false;
+};
+
+class Rescomp : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(rescomp_path())) << rescomp_path();
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = test->name();  // parameterised names hold a '/'
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ = fs::temp_directory_path() / ("rescomp-test-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    Outcome compile(const std::string& script) {
+        std::ofstream(dir_ / "script.rc") << script;
+        fs::path output = dir_ / "out.cpp", errors = dir_ / "errors.txt";
+        std::string command = rescomp_path().string() + " " + (dir_ / "script.rc").string() + " " + output.string() + " -I " +
+                              dir_.string() + " -I " + fixtures_dir().string() + " 2> " + errors.string();
+        Outcome run;
+        int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ostringstream text;
+        text << std::ifstream(errors).rdbuf();
+        run.errors = text.str();
+        run.wrote_output = fs::exists(output);
+        if (run.wrote_output) {
+            std::ostringstream source;
+            source << std::ifstream(output).rdbuf();
+            output_ = source.str();
+        }
+        return run;
+    }
+
+    // The bytes of the n-th array that the generated source defines.
+    std::vector<BYTE> generated_array(int n) const {
+        std::vector<BYTE> bytes;
+        size_t at = output_.find("resource_" + std::to_string(n) + "[] = {");
+        size_t end = output_.find("};", at);
+        if (at == std::string::npos || end == std::string::npos) return bytes;
+        for (size_t hex = output_.find("0x", at); hex < end; hex = output_.find("0x", hex + 4))
+            bytes.push_back(static_cast<BYTE>(std::stoi(output_.substr(hex + 2, 2), nullptr, 16)));
+        return bytes;
+    }
+
+    fs::path dir_;
+    std::string output_;
+};
+
+struct BadInput {
+    const char* name;
+    const char* script;
+    int line;
+    const char* message;  // a fragment of the error
+};
+
+class RescompRefuses : public Rescomp, public testing::WithParamInterface<BadInput> {};
+
+TEST_P(RescompRefuses, WithTheLineAndNoOutput) {
+    const BadInput& input = GetParam();
+    Outcome run = compile(input.script);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("script.rc:" + std::to_string(input.line) + ": error: "), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(input.message), std::string::npos) << run.errors;
+    EXPECT_FALSE(run.wrote_output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RescompRefuses,
+    testing::Values(
+        BadInput{"SeventeenColoursAtDepth4", "// icons\n1 ICON \"sixteen-colours.xpm\" DEPTH 4\n2 ICON \"seventeen-colours.xpm\" DEPTH 4\n",
+                 3, "17 colours"},
+        BadInput{"TooManyColoursInOneImageOfAGroup", "1 ICON \"sixteen-colours.xpm\" DEPTH 4,\n       \"seventeen-colours.xpm\" DEPTH 4\n", 2,
+                 "seventeen-colours.xpm"},
+        BadInput{"MissingFile", "\n5 ICON \"no-such-picture.xpm\" DEPTH 8\n", 2, "no-such-picture.xpm"},
+        BadInput{"MissingWaveFile", "DICEROLL WAVE \"diceroll.wav\"\n", 1, "diceroll.wav"},
+        BadInput{"TransparentBitmap", "1 BITMAP \"fifteen-and-none.xpm\" DEPTH 8\n", 1, "transparent"},
+        BadInput{"CropOutsideThePicture", "1 ICON \"sixteen-colours.xpm\" CROP 4, 0, 8, 2 DEPTH 8\n", 1, "CROP"},
+        BadInput{"BadDepth", "1 ICON \"sixteen-colours.xpm\" DEPTH 5\n", 1, "DEPTH"},
+        BadInput{"MissingComma", "// dialog\n7 DIALOG 0, 0, 10 10\nBEGIN\nEND\n", 2, "expected ','"},
+        BadInput{"UnterminatedText", "7 DIALOG 0, 0, 10, 10\nCAPTION \"oops\nBEGIN\nEND\n", 2, "unterminated string"},
+        BadInput{"UnknownEscape", "7 DIALOG 0, 0, 10, 10\nBEGIN\n  CONTROL \"a\\qb\", 1, \"BUTTON\", 0, 0, 0, 1, 1\nEND\n", 3, "escape"},
+        BadInput{"MissingEnd", "7 DIALOG 0, 0, 10, 10\nBEGIN\n  CONTROL \"a\", 1, \"BUTTON\", 0, 0, 0, 1, 1\n", 4, "END"},
+        BadInput{"DefinedTwice", "1 ICON \"sixteen-colours.xpm\" DEPTH 4\n1 ICON \"sixteen-colours.xpm\" DEPTH 8\n", 2, "twice"}),
+    [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+
+TEST_F(Rescomp, BadXpmIsReportedAtItsOwnLine) {
+    std::ofstream(dir_ / "broken.xpm") << "/* XPM */\nstatic char * broken[] = {\n\"2 2 1 1\",\n\"a c #FF0000\",\n\"aa\",\n\"a\"\n};\n";
+    Outcome run = compile("1 ICON \"broken.xpm\" DEPTH 4\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("broken.xpm:6: error: "), std::string::npos) << run.errors;
+    EXPECT_FALSE(run.wrote_output);
+}
+
+TEST_F(Rescomp, AcceptsPicturesThatFitTheirDepth) {
+    // Sixteen colours fill a 4-bit palette; None counts as the black it
+    // leaves in the colour bits, so fifteen colours and None fit as well.
+    Outcome run = compile(
+        "1 ICON \"sixteen-colours.xpm\" DEPTH 4\n"
+        "2 ICON \"seventeen-colours.xpm\" DEPTH 8, \"fifteen-and-none.xpm\" DEPTH 4\n"
+        "3 BITMAP \"seventeen-colours.xpm\" DEPTH 8\n"
+        "4 ICON \"seventeen-colours.xpm\" DEPTH 24\n"
+        "7 DIALOG 0, 0, 10, 10\nCAPTION \"Tab\\there, line\\r\\nbreak, \\\"quoted\\\"\"\nBEGIN\nEND\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(run.errors.empty()) << run.errors;
+    ASSERT_TRUE(run.wrote_output);
+    EXPECT_NE(output_.find("const WinResourceTable win_program_resources"), std::string::npos);
+    EXPECT_NE(output_.find("#include <winlayer/resource_table.h>"), std::string::npos);
+    // Three icon groups with four images, the bitmap and the dialog.
+    EXPECT_NE(output_.find("{entries, 9}"), std::string::npos) << output_.substr(output_.find("entries[]"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Rescomp, ReadsXpmAsImageMagickWritesIt) {
+    // imagemagick.xpm: const char, comments, X11 names, 16-bit hex and None.
+    Outcome run = compile("1 ICON \"imagemagick.xpm\" DEPTH 8\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<BYTE> image = generated_array(1);
+    std::optional<resource_reader::Picture> picture = resource_reader::decode_dib(image, true);
+    ASSERT_TRUE(picture.has_value());
+    ASSERT_EQ(picture->width, 17);
+    ASSERT_EQ(picture->height, 1);
+    const std::vector<std::pair<int, uint32_t>> expected{{0, 0xFF0000}, {4, 0x000000}, {8, 0x7F7F7F}, {12, 0x123456}};
+    for (auto [x, colour] : expected) {
+        EXPECT_EQ(picture->at(x, 0), colour) << x;
+        EXPECT_FALSE(picture->clear(x, 0)) << x;
+    }
+    EXPECT_TRUE(picture->clear(16, 0));
+    EXPECT_EQ(picture->at(16, 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// Automation scripts: one command a line, placed on a timeline of script
+// time that `wait` moves on. Parsing checks every line before anything runs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace win::automation {
+
+enum class Command {
+    Click, Down, Move, Up,  // the stylus at a screen pixel
+    Tap,                    // the centre of a control of the foreground window
+    Key, Type,              // keyboard input
+    SetText,                // WM_SETTEXT on a control of the foreground window
+    Hold,                   // wall time passes while the program idles
+    Dump, Screenshot,       // the state as JSON, the screen as PNG
+    Close,                  // WM_CLOSE to the foreground window
+    End,                    // after the last line: the program idles, then the process ends
+};
+
+// One keystroke: a virtual key (0 for a character without one) and the
+// characters it types, for the keys whose WM_CHAR does not come from
+// TranslateMessage.
+struct KeyStroke {
+    int virtual_key = 0;
+    std::u16string characters;
+};
+
+struct Line {
+    int number = 0;  // in the script file, from 1
+    Command command = Command::End;
+    int x = 0, y = 0;              // Click, Down, Move, Up
+    int control_id = 0;            // Tap, SetText
+    uint32_t ms = 0;               // Hold
+    std::u16string text;           // SetText
+    std::vector<KeyStroke> keys;   // Key (one), Type (one per character)
+    std::string file;              // Dump (empty: standard output), Screenshot
+
+    uint64_t time_ms = 0;     // script time at which the line is due
+    bool after_input = true;  // waits until the program is idle again
+};
+
+struct ParseError {
+    int line = 0;
+    std::string message;
+};
+
+// The lines to carry out, ending with Command::End.
+using Script = std::vector<Line>;
+
+std::variant<Script, ParseError> parse_script(std::string_view text);
+
+// The script's text from a file, or standard input for "-".
+std::optional<std::string> read_script(const std::string& path, std::string& error);
+
+}  // namespace win::automation

@@ -1,0 +1,229 @@
+// FreeType behind the layer's fonts. Face names map onto the embedded
+// families; sizes follow Win32's rules (a positive height is the cell, a
+// negative one the em) and every metric is a whole number of pixels, so text
+// lays out the same at every run.
+#include "gdi/font_engine.h"
+
+#include <cmath>
+#include <map>
+#include <string_view>
+#include <tuple>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include "gdi/fonts/embedded_fonts.h"
+#include "kernel/text.h"
+
+namespace win::gdi {
+namespace {
+
+struct FontFile {
+    const unsigned char* begin;
+    const unsigned char* end;
+};
+
+// One embedded typeface in two weights and how it renders best at the small
+// sizes of the game.
+struct Family {
+    FontFile regular;
+    FontFile bold;
+    bool monochrome;        // crisper without antialiasing
+    bool line_gap_in_cell;  // taller cell, like the bitmap dialog font it stands for
+};
+
+// "Tahoma": a condensed humanist sans; antialiased, because its hinted
+// outlines lose shape in black and white at 10 pixels.
+const Family kCondensed{{win_font_condensed_regular, win_font_condensed_regular_end},
+                        {win_font_condensed_bold, win_font_condensed_bold_end},
+                        false,
+                        false};
+// "Courier New": metric-compatible, and its hinting draws clean pixel digits.
+const Family kMono{{win_font_mono_regular, win_font_mono_regular_end},
+                   {win_font_mono_bold, win_font_mono_bold_end},
+                   true,
+                   false};
+// "MS Sans Serif" and every other face: black-and-white like a classic
+// dialog, with the 13-pixel cell of the 8-point dialog font.
+const Family kSans{{win_font_sans_regular, win_font_sans_regular_end},
+                   {win_font_sans_bold, win_font_sans_bold_end},
+                   true,
+                   true};
+
+const Family& family_of(const LOGFONTW& lf) {
+    std::u16string_view face(lf.lfFaceName, text::view(lf.lfFaceName).size());
+    auto is = [&](std::u16string_view name) { return text::equal_ignore_case(face, name); };
+    if (is(u"Tahoma")) return kCondensed;
+    if (is(u"Courier New") || is(u"Courier")) return kMono;
+    bool known_sans = is(u"MS Sans Serif") || is(u"MS Shell Dlg") || is(u"MS Shell Dlg 2") || is(u"Arial") ||
+                      is(u"Helvetica") || is(u"System");
+    if (!known_sans && (lf.lfPitchAndFamily & 3) == FIXED_PITCH) return kMono;
+    return kSans;
+}
+
+class Library {
+public:
+    Library() { FT_Init_FreeType(&library_); }
+    ~Library() { FT_Done_FreeType(library_); }
+    FT_Face open(const FontFile& file) {
+        FT_Face face = nullptr;
+        if (FT_New_Memory_Face(library_, file.begin, static_cast<FT_Long>(file.end - file.begin), 0, &face)) return nullptr;
+        return face;
+    }
+
+private:
+    FT_Library library_ = nullptr;
+};
+
+// How a LOGFONTW is realised: the face file and the pixel sizes.
+struct Realization {
+    const FontFile* file;
+    FT_F26Dot6 ppem_x, ppem_y;  // 26.6
+    bool monochrome;
+    bool italic;
+    int forced_advance;  // fixed-pitch cells: every advance, or 0
+    FontMetrics metrics;
+
+    auto key() const {
+        return std::tuple(file, ppem_x, ppem_y, monochrome, italic, forced_advance, metrics.height, metrics.ascent);
+    }
+};
+
+int round_int(double v) { return static_cast<int>(std::lround(v)); }
+
+class FreeTypeFace final : public FontFace {
+public:
+    FreeTypeFace(FT_Face face, const Realization& r) : face_(face), realization_(r) {
+        FT_Set_Char_Size(face_, r.ppem_x, r.ppem_y, 72, 72);
+        if (r.italic) {
+            FT_Matrix shear{0x10000, 0x3333, 0, 0x10000};  // slant by 0.2
+            FT_Set_Transform(face_, &shear, nullptr);
+        }
+    }
+    ~FreeTypeFace() override { FT_Done_Face(face_); }
+
+    const FontMetrics& metrics() const override { return realization_.metrics; }
+
+    const Glyph& glyph(char32_t c) override {
+        auto found = cache_.find(c);
+        if (found != cache_.end()) return found->second;
+        return cache_.emplace(c, render(c)).first->second;
+    }
+
+private:
+    Glyph render(char32_t c) {
+        Glyph g;
+        bool mono = realization_.monochrome;
+        FT_Int32 flags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
+        if (FT_Load_Char(face_, c, flags) == 0 &&
+            FT_Render_Glyph(face_->glyph, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) == 0) {
+            FT_GlyphSlot slot = face_->glyph;
+            const FT_Bitmap& b = slot->bitmap;
+            g.left = slot->bitmap_left;
+            g.top = slot->bitmap_top;
+            g.width = static_cast<int>(b.width);
+            g.rows = static_cast<int>(b.rows);
+            g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+            g.coverage.resize(static_cast<size_t>(g.width) * g.rows);
+            for (int y = 0; y < g.rows; ++y) {
+                const unsigned char* row = b.buffer + static_cast<ptrdiff_t>(y) * b.pitch;
+                for (int x = 0; x < g.width; ++x)
+                    g.coverage[static_cast<size_t>(y) * g.width + x] =
+                        mono ? ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255 : row[x];
+            }
+        } else {
+            g.advance = realization_.metrics.average_width;
+        }
+        if (realization_.forced_advance) g.advance = realization_.forced_advance;
+        return g;
+    }
+
+    FT_Face face_;
+    Realization realization_;
+    std::unordered_map<char32_t, Glyph> cache_;
+};
+
+struct Engine {
+    // Declared first, destroyed last: the faces below need it.
+    Library library;
+    std::map<decltype(std::declval<Realization>().key()), std::shared_ptr<FontFace>> faces;
+};
+
+Engine& engine() {
+    static Engine e;
+    return e;
+}
+
+Realization realize(const LOGFONTW& lf, FT_Face probe, const FontFile& file, const Family& family, bool bold) {
+    Realization r{};
+    r.file = &file;
+    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(probe, FT_SFNT_OS2));
+    double upem = probe->units_per_EM;
+    double ascent_units = os2 ? os2->usWinAscent : probe->ascender;
+    double descent_units = os2 ? os2->usWinDescent : -probe->descender;
+    double cell_units = ascent_units + descent_units + (family.line_gap_in_cell ? probe->height - probe->ascender + probe->descender : 0);
+    bool fixed = FT_IS_FIXED_WIDTH(probe);
+
+    FontMetrics& m = r.metrics;
+    int ppem;
+    if (lf.lfHeight > 0) {
+        m.height = lf.lfHeight;
+        ppem = std::max(1, round_int(lf.lfHeight * upem / cell_units));
+        m.descent = round_int(descent_units * lf.lfHeight / cell_units);
+    } else {
+        ppem = lf.lfHeight < 0 ? -lf.lfHeight : 11;
+        m.height = round_int(cell_units * ppem / upem);
+        m.descent = round_int(descent_units * ppem / upem);
+    }
+    m.ascent = m.height - m.descent;
+    m.internal_leading = std::max(0, m.height - ppem);
+
+    double natural_width = (fixed ? probe->max_advance_width : (os2 ? os2->xAvgCharWidth : upem / 2)) * ppem / upem;
+    double ppem_x = ppem;
+    if (lf.lfWidth > 0) {
+        m.average_width = lf.lfWidth;
+        // Scale horizontally only when the face's own width does not already
+        // round to the one asked for.
+        if (round_int(natural_width) != lf.lfWidth) ppem_x = ppem * lf.lfWidth / natural_width;
+    } else {
+        m.average_width = std::max(1, round_int(natural_width));
+    }
+    m.max_width = fixed ? m.average_width : round_int(probe->max_advance_width * ppem_x / upem);
+    m.weight = bold ? FW_BOLD : FW_NORMAL;
+    m.fixed_pitch = fixed;
+    m.italic = lf.lfItalic != 0;
+
+    r.ppem_x = static_cast<FT_F26Dot6>(std::lround(ppem_x * 64));
+    r.ppem_y = ppem * 64;
+    r.monochrome = family.monochrome;
+    if (lf.lfQuality == NONANTIALIASED_QUALITY) r.monochrome = true;
+    if (lf.lfQuality == ANTIALIASED_QUALITY || lf.lfQuality == 5) r.monochrome = false;  // 5: CLEARTYPE_QUALITY
+    r.italic = m.italic;
+    r.forced_advance = fixed ? m.average_width : 0;
+    return r;
+}
+
+}  // namespace
+
+std::shared_ptr<FontFace> realize_font(const LOGFONTW& logfont) {
+    const Family& family = family_of(logfont);
+    bool bold = logfont.lfWeight >= FW_SEMIBOLD;
+    const FontFile& file = bold ? family.bold : family.regular;
+    Engine& e = engine();
+
+    FT_Face probe = e.library.open(file);
+    if (!probe) return nullptr;
+    Realization r = realize(logfont, probe, file, family, bold);
+    FT_Done_Face(probe);
+
+    auto& slot = e.faces[r.key()];
+    if (!slot) {
+        FT_Face face = e.library.open(file);
+        if (!face) return nullptr;
+        slot = std::make_shared<FreeTypeFace>(face, r);
+    }
+    return slot;
+}
+
+}  // namespace win::gdi

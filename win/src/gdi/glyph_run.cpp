@@ -1,0 +1,61 @@
+// Glyph painting: cached coverage bitmaps blended into the surface.
+#include "gdi/glyph_run.h"
+
+#include "gdi/raster.h"
+
+namespace win::gdi {
+namespace {
+
+uint32_t blend(uint32_t dst, uint32_t src, unsigned a) {
+    auto channel = [&](int shift) {
+        unsigned d = (dst >> shift) & 0xFF, s = (src >> shift) & 0xFF;
+        return ((d * (255 - a) + s * a + 127) / 255) << shift;
+    };
+    return channel(16) | channel(8) | channel(0);
+}
+
+void paint_glyph(Surface& surface, const Region& clip, const Glyph& g, int x, int y, uint32_t pixel) {
+    RECT box{x, y, x + g.width, y + g.rows};
+    raster::for_each_part(clip, box, [&](const RECT& part) {
+        for (int py = part.top; py < part.bottom; ++py) {
+            const uint8_t* cov = g.coverage.data() + static_cast<size_t>(py - y) * g.width;
+            uint32_t* row = &surface.pixels[static_cast<size_t>(py) * surface.width];
+            for (int px = part.left; px < part.right; ++px) {
+                unsigned a = cov[px - x];
+                if (a == 255) row[px] = pixel;
+                else if (a) row[px] = blend(row[px], pixel, a);
+            }
+        }
+    });
+}
+
+}  // namespace
+
+int run_width(FontFace& face, std::u16string_view text, const INT* dx) {
+    int width = 0;
+    for_each_char(face, text, dx, [&](char32_t, int advance) { width += advance; });
+    return width;
+}
+
+void paint_run(const Dc& dc, const Region& clip, const Font& font, int x, int top, std::u16string_view text,
+               const INT* dx, COLORREF color) {
+    FontFace& face = *font.face;
+    const FontMetrics& m = face.metrics();
+    uint32_t pixel = pixel_from_colorref(color);
+    int baseline = top + m.ascent;
+    int pen = x;
+    for_each_char(face, text, dx, [&](char32_t c, int advance) {
+        const Glyph& g = face.glyph(c);
+        if (g.width > 0) paint_glyph(*dc.surface, clip, g, pen + g.left, baseline - g.top, pixel);
+        pen += advance;
+    });
+    auto rule = [&](int y) {
+        raster::for_each_part(clip, RECT{x, y, pen, y + 1}, [&](const RECT& part) {
+            for (int px = part.left; px < part.right; ++px) dc.surface->at(px, part.top) = pixel;
+        });
+    };
+    if (font.logfont.lfUnderline) rule(baseline + (m.descent > 1 ? 1 : 0));
+    if (font.logfont.lfStrikeOut) rule(baseline - m.ascent / 3);
+}
+
+}  // namespace win::gdi

@@ -1,0 +1,52 @@
+// Pixel operations on a DC's surface, in surface coordinates, limited to the
+// DC's clip region.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "gdi/dc_state.h"
+
+namespace win::gdi::raster {
+
+inline RECT normalized(RECT r) {
+    if (r.right < r.left) std::swap(r.left, r.right);
+    if (r.bottom < r.top) std::swap(r.top, r.bottom);
+    return r;
+}
+
+// Calls visit(part) for every non-empty piece of `r` inside `clip`.
+template <class F>
+void for_each_part(const Region& clip, const RECT& r, F&& visit) {
+    for (const RECT& c : clip.rects()) {
+        RECT part{std::max(c.left, r.left), std::max(c.top, r.top), std::min(c.right, r.right),
+                  std::min(c.bottom, r.bottom)};
+        if (part.left < part.right && part.top < part.bottom) visit(part);
+    }
+}
+
+// Applies op(pixel&) to every pixel of `r` inside the DC's clip.
+template <class Op>
+void apply(const Dc& dc, const RECT& r, Op&& op) {
+    Surface& s = *dc.surface;
+    for_each_part(dc.clip, r, [&](const RECT& part) {
+        for (int y = part.top; y < part.bottom; ++y) {
+            uint32_t* row = &s.pixels[static_cast<size_t>(y) * s.width];
+            for (int x = part.left; x < part.right; ++x) op(row[x]);
+        }
+    });
+}
+
+inline void fill(const Dc& dc, const RECT& r, uint32_t pixel) {
+    apply(dc, r, [pixel](uint32_t& p) { p = pixel; });
+}
+
+inline void invert(const Dc& dc, const RECT& r, uint32_t pattern = 0xFFFFFF) {
+    apply(dc, r, [pattern](uint32_t& p) { p ^= pattern; });
+}
+
+inline void plot(const Dc& dc, int x, int y, uint32_t pixel) {
+    if (dc.clip.contains(x, y)) dc.surface->at(x, y) = pixel;
+}
+
+}  // namespace win::gdi::raster

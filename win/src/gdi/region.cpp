@@ -1,0 +1,112 @@
+// Regions as lists of disjoint rectangles. Every operation keeps the
+// rectangles disjoint and non-empty; they are not merged, which keeps the
+// code obvious and is plenty for the few dozen windows of a small screen.
+#include "gdi/region.h"
+
+#include <algorithm>
+
+namespace win::gdi {
+namespace {
+
+bool is_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RECT intersection(const RECT& a, const RECT& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+// Appends the parts of `r` that lie outside `cut` (at most four bands).
+void append_difference(const RECT& r, const RECT& cut, std::vector<RECT>& out) {
+    RECT overlap = intersection(r, cut);
+    if (is_empty(overlap)) {
+        out.push_back(r);
+        return;
+    }
+    if (r.top < overlap.top) out.push_back({r.left, r.top, r.right, overlap.top});
+    if (overlap.bottom < r.bottom) out.push_back({r.left, overlap.bottom, r.right, r.bottom});
+    if (r.left < overlap.left) out.push_back({r.left, overlap.top, overlap.left, overlap.bottom});
+    if (overlap.right < r.right) out.push_back({overlap.right, overlap.top, r.right, overlap.bottom});
+}
+
+}  // namespace
+
+RECT Region::bounds() const {
+    if (rects_.empty()) return {0, 0, 0, 0};
+    RECT b = rects_.front();
+    for (const RECT& r : rects_) {
+        b.left = std::min(b.left, r.left);
+        b.top = std::min(b.top, r.top);
+        b.right = std::max(b.right, r.right);
+        b.bottom = std::max(b.bottom, r.bottom);
+    }
+    return b;
+}
+
+bool Region::contains(int x, int y) const {
+    return std::any_of(rects_.begin(), rects_.end(),
+                       [&](const RECT& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; });
+}
+
+bool Region::intersects(const RECT& rect) const {
+    return std::any_of(rects_.begin(), rects_.end(),
+                       [&](const RECT& r) { return !is_empty(intersection(r, rect)); });
+}
+
+void Region::add(const RECT& rect) {
+    if (is_empty(rect)) return;
+    subtract(rect);
+    rects_.push_back(rect);
+}
+
+void Region::add(const Region& other) {
+    if (&other == this) return;
+    for (const RECT& r : other.rects_) add(r);
+}
+
+void Region::subtract(const RECT& rect) {
+    if (is_empty(rect)) return;
+    std::vector<RECT> kept;
+    kept.reserve(rects_.size() + 4);
+    for (const RECT& r : rects_) append_difference(r, rect, kept);
+    rects_ = std::move(kept);
+}
+
+void Region::subtract(const Region& other) {
+    if (&other == this) {
+        clear();
+        return;
+    }
+    for (const RECT& r : other.rects_) subtract(r);
+}
+
+void Region::intersect(const RECT& rect) {
+    std::vector<RECT> kept;
+    for (const RECT& r : rects_) {
+        RECT part = intersection(r, rect);
+        if (!is_empty(part)) kept.push_back(part);
+    }
+    rects_ = std::move(kept);
+}
+
+void Region::intersect(const Region& other) {
+    if (&other == this) return;
+    // Pieces of disjoint sets intersected pairwise stay disjoint.
+    std::vector<RECT> kept;
+    for (const RECT& a : rects_)
+        for (const RECT& b : other.rects_) {
+            RECT part = intersection(a, b);
+            if (!is_empty(part)) kept.push_back(part);
+        }
+    rects_ = std::move(kept);
+}
+
+void Region::offset(int dx, int dy) {
+    for (RECT& r : rects_) {
+        r.left += dx;
+        r.right += dx;
+        r.top += dy;
+        r.bottom += dy;
+    }
+}
+
+}  // namespace win::gdi

@@ -1,0 +1,283 @@
+// The SDL2 host: one desktop window showing the screen at a whole scale,
+// the mouse and touch as the stylus, the keyboard, and sound. It draws
+// through the window surface with its own scaling, so no OpenGL is loaded.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "gdi/surface.h"
+#include "host/host.h"
+#include "host/sdl/audio_output.h"
+#include "host/sdl/blit.h"
+#include "host/sdl/key_map.h"
+#include "host/sdl/viewport.h"
+#include "kernel/text.h"
+#include "runtime/runtime.h"
+#include "user/input.h"
+
+namespace win {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class SdlHost final : public Host {
+public:
+    ~SdlHost() override {
+        audio_.reset();
+        if (window_) SDL_DestroyWindow(window_);
+        if (started_) SDL_Quit();
+    }
+
+    bool start(const Options& options, std::string& error) override {
+        // The window surface must stay a plain framebuffer: SDL would
+        // otherwise back it with an OpenGL renderer.
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Signals are turned into close requests by the layer itself.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // Touch is handled as touch; its synthetic mouse events would double it.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        started_ = true;
+        wake_event_ = SDL_RegisterEvents(1);
+
+        const gdi::Surface& screen = gdi::screen();
+        int factor = options.scale > 0 ? options.scale : fitting_factor(screen.width, screen.height);
+        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width * factor,
+                                   screen.height * factor, SDL_WINDOW_RESIZABLE);
+        if (!window_) {
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, screen.width, screen.height);
+        refresh_interval_ = refresh_interval();
+        relayout();
+
+        audio_ = std::make_unique<sdl::AudioOutput>();
+        audio_->open();
+        start_time_ = Clock::now();
+        return true;
+    }
+
+    uint64_t now_ms() override {
+        return static_cast<uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_time_).count());
+    }
+
+    // A real pause; events wait in SDL's queue meanwhile. A frame held back
+    // by the refresh limit is shown inside the pause rather than after it.
+    void pass_time(uint32_t ms) override {
+        auto end = Clock::now() + std::chrono::milliseconds(ms);
+        if (frame_waiting_) {
+            auto next_frame = last_frame_ + refresh_interval_;
+            if (next_frame < end) {
+                std::this_thread::sleep_until(next_frame);
+                draw();
+            }
+        }
+        std::this_thread::sleep_until(end);
+    }
+
+    void wait(std::optional<uint64_t> until_ms) override {
+        if (frame_waiting_) draw();
+        if (!until_ms) {
+            SDL_WaitEvent(nullptr);
+            return;
+        }
+        uint64_t now = now_ms();
+        if (*until_ms > now) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint64_t>(*until_ms - now, INT32_MAX)));
+    }
+
+    void wait_wall(uint32_t ms) override {
+        if (frame_waiting_) draw();
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(ms, INT32_MAX)));
+    }
+
+    void pump_events() override {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event);
+    }
+
+    void present() override {
+        if (Clock::now() - last_frame_ >= refresh_interval_)
+            draw();
+        else
+            frame_waiting_ = true;
+    }
+
+    void wake() override {
+        SDL_Event event{};
+        event.type = wake_event_;
+        SDL_PushEvent(&event);
+    }
+
+    // The title of the active window; with none active the window keeps the
+    // last one rather than going blank.
+    void set_title(const std::string& title) override {
+        if (!title.empty()) SDL_SetWindowTitle(window_, title.c_str());
+    }
+
+    void raise() override {
+        SDL_RestoreWindow(window_);
+        SDL_RaiseWindow(window_);
+    }
+
+    void play_sound(const SoundClip& clip) override { audio_->play(clip); }
+    void stop_sound() override { audio_->stop(); }
+    bool is_headless() const override { return false; }
+
+private:
+    // The largest whole factor at which the screen and the window's frame fit
+    // the desktop's usable area.
+    static int fitting_factor(int width, int height) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+        constexpr int kFrameAllowance = 32;  // the title bar, which SDL cannot tell before the window exists
+        return std::max(1, std::min(usable.w / width, (usable.h - kFrameAllowance) / height));
+    }
+
+    Clock::duration refresh_interval() const {
+        SDL_DisplayMode mode{};
+        int display = SDL_GetWindowDisplayIndex(window_);
+        int hz = (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+                     ? mode.refresh_rate
+                     : 60;
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
+    }
+
+    void relayout() {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        const gdi::Surface& screen = gdi::screen();
+        viewport_ = sdl::Viewport::fit(w, h, screen.width, screen.height);
+    }
+
+    void draw() {
+        frame_waiting_ = false;
+        last_frame_ = Clock::now();
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface) return;
+        sdl::blit_scaled(gdi::screen(), surface, viewport_);
+        SDL_UpdateWindowSurface(window_);
+    }
+
+    void handle(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_QUIT: runtime::request_close(); break;
+            case SDL_WINDOWEVENT: handle_window(event.window); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+                    stylus_down(event.button.x, event.button.y);
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which != SDL_TOUCH_MOUSEID) stylus_move(event.motion.x, event.motion.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+                    stylus_up(event.button.x, event.button.y);
+                break;
+            case SDL_FINGERDOWN:
+                if (!finger_) {
+                    auto [x, y] = finger_point(event.tfinger);
+                    if (stylus_down(x, y)) finger_ = event.tfinger.fingerId;
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (finger_ == event.tfinger.fingerId) {
+                    auto [x, y] = finger_point(event.tfinger);
+                    stylus_move(x, y);
+                }
+                break;
+            case SDL_FINGERUP:
+                if (finger_ == event.tfinger.fingerId) {
+                    auto [x, y] = finger_point(event.tfinger);
+                    stylus_up(x, y);
+                    finger_.reset();
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (int vk = sdl::virtual_key(event.key.keysym.sym))
+                    input::key(vk, event.type == SDL_KEYDOWN);
+                break;
+            case SDL_TEXTINPUT: input::text(text::from_utf8(event.text.text)); break;
+            default: break;  // wake-ups only end a wait
+        }
+    }
+
+    void handle_window(const SDL_WindowEvent& event) {
+        switch (event.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                relayout();
+                draw();
+                break;
+            case SDL_WINDOWEVENT_EXPOSED: draw(); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: input::host_focus(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                // A press whose release the desktop no longer reports ends here.
+                if (pressed_) stylus_up_at(last_point_);
+                finger_.reset();
+                input::host_focus(false);
+                break;
+            case SDL_WINDOWEVENT_CLOSE: runtime::request_close(); break;
+            default: break;
+        }
+    }
+
+    std::pair<int, int> finger_point(const SDL_TouchFingerEvent& finger) const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return {static_cast<int>(finger.x * w), static_cast<int>(finger.y * h)};
+    }
+
+    // Presses outside the screen are not the stylus touching it; once down,
+    // the stylus is followed to the screen's edge.
+    bool stylus_down(int x, int y) {
+        auto point = viewport_.inside(x, y);
+        if (!point || pressed_) return false;
+        pressed_ = true;
+        last_point_ = *point;
+        input::pointer(input::Button::Down, point->x, point->y);
+        return true;
+    }
+
+    void stylus_move(int x, int y) {
+        if (!pressed_) return;
+        last_point_ = viewport_.clamped(x, y);
+        input::pointer(input::Button::Move, last_point_.x, last_point_.y);
+    }
+
+    void stylus_up(int x, int y) {
+        if (pressed_) stylus_up_at(viewport_.clamped(x, y));
+    }
+
+    void stylus_up_at(sdl::Viewport::Point point) {
+        pressed_ = false;
+        input::pointer(input::Button::Up, point.x, point.y);
+    }
+
+    bool started_ = false;
+    SDL_Window* window_ = nullptr;
+    Uint32 wake_event_ = 0;
+    sdl::Viewport viewport_;
+    std::unique_ptr<sdl::AudioOutput> audio_;
+    Clock::time_point start_time_{};
+    Clock::time_point last_frame_{};
+    Clock::duration refresh_interval_{};
+    bool frame_waiting_ = false;
+    bool pressed_ = false;
+    sdl::Viewport::Point last_point_{0, 0};
+    std::optional<SDL_FingerID> finger_;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> make_sdl_host() { return std::make_unique<SdlHost>(); }
+
+}  // namespace win

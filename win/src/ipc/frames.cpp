@@ -1,0 +1,136 @@
+#include "ipc/frames.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace win::ipc {
+namespace {
+
+// Waits for `events` on `fd` until the deadline.
+bool wait_for(int fd, short events, const Deadline& deadline) {
+    for (;;) {
+        pollfd p{fd, events, 0};
+        int n = ::poll(&p, 1, deadline.remaining_ms());
+        if (n > 0) return true;
+        if (n == 0 || errno != EINTR) return false;
+    }
+}
+
+bool write_all(int fd, std::string_view bytes, const Deadline& deadline) {
+    while (!bytes.empty()) {
+        ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!wait_for(fd, POLLOUT, deadline)) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool read_all(int fd, char* out, size_t size, const Deadline& deadline) {
+    while (size > 0) {
+        ssize_t n = ::recv(fd, out, size, MSG_DONTWAIT);
+        if (n > 0) {
+            out += n;
+            size -= static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!wait_for(fd, POLLIN, deadline)) return false;
+        } else {
+            return false;  // end of stream or an error
+        }
+    }
+    return true;
+}
+
+bool socket_address(const std::string& path, sockaddr_un& address) {
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+}  // namespace
+
+int Deadline::remaining_ms() const {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end_ - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+bool write_frame(int fd, std::string_view payload, const Deadline& deadline) {
+    if (payload.size() > kMaxFrame) return false;
+    std::string frame;
+    frame += static_cast<char>(payload.size() & 0xff);
+    frame += static_cast<char>(payload.size() >> 8);
+    frame += payload;
+    return write_all(fd, frame, deadline);
+}
+
+std::optional<std::string> read_frame(int fd, const Deadline& deadline) {
+    unsigned char header[2];
+    if (!read_all(fd, reinterpret_cast<char*>(header), sizeof header, deadline)) return std::nullopt;
+    size_t size = header[0] | (static_cast<size_t>(header[1]) << 8);
+    if (size > kMaxFrame) return std::nullopt;
+    std::string payload(size, '\0');
+    if (!read_all(fd, payload.data(), size, deadline)) return std::nullopt;
+    return payload;
+}
+
+bool peer_is_same_user(int fd) {
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
+           length == sizeof credentials && credentials.uid == ::getuid();
+}
+
+UniqueFd connect_socket(const std::string& path, const Deadline& deadline, bool& refused) {
+    refused = false;
+    sockaddr_un address;
+    if (!socket_address(path, address)) return {};
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd) return {};
+    // A Unix socket's connect waits for room in a full backlog for as long as
+    // the send timeout allows; it never stays pending as a TCP connect does.
+    int ms = deadline.remaining_ms();
+    timeval timeout{ms / 1000, (ms % 1000) * 1000};
+    if (ms == 0 || ::setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) != 0) return {};
+    int result;
+    do result = ::connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        refused = errno == ECONNREFUSED || errno == ENOENT;
+        return {};
+    }
+    if (::fcntl(fd.get(), F_SETFL, O_NONBLOCK) != 0) return {};
+    return fd;
+}
+
+UniqueFd listen_socket(const std::string& path) {
+    sockaddr_un address;
+    if (!socket_address(path, address)) return {};
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!fd) return {};
+    if (::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return {};
+    // The directory is private already; the socket's own mode says so too.
+    if (::chmod(path.c_str(), 0600) != 0 || ::listen(fd.get(), 16) != 0) {
+        ::unlink(path.c_str());
+        return {};
+    }
+    return fd;
+}
+
+}  // namespace win::ipc

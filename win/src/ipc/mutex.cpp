@@ -1,0 +1,167 @@
+// Mutexes. A named mutex is a lock file per name in the user's runtime
+// directory: every handle keeps a shared flock on it, so the name is taken
+// exactly while some process keeps a handle open, and the kernel drops the
+// locks of a process that ends, however it ends. Ownership (initialOwner) is
+// tracked within the process only: nothing in the layer waits on a mutex.
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <windows.h>
+
+#include "ipc/runtime_dir.h"
+#include "ipc/unique_fd.h"
+#include "kernel/handles.h"
+#include "kernel/text.h"
+
+namespace win::ipc {
+namespace {
+
+constexpr DWORD kErrorNameTooLong = 206;  // ERROR_FILENAME_EXCED_RANGE
+// A file name has at most 255 bytes; the hex form doubles the UTF-8 name.
+constexpr size_t kMaxNameBytes = 120;
+constexpr const char* kGuardFile = "mutex.guard";
+
+struct Ownership {
+    std::thread::id owner;
+    unsigned count = 0;
+};
+
+struct MutexObject {
+    std::shared_ptr<Ownership> ownership;  // shared by this process's handles to one name
+    UniqueFd lock;                         // named mutexes: holds the shared flock
+};
+
+struct Mutexes {
+    std::mutex lock;
+    HandleTable<MutexObject> table{HandleKind::Mutex};
+    std::map<std::string, std::weak_ptr<Ownership>> named;  // by lock file path
+};
+
+Mutexes& mutexes() {
+    static Mutexes instance;
+    return instance;
+}
+
+// Hex of the UTF-8 name: no character of the name can reach the file system
+// as a separator, a dot or anything else with a meaning there.
+std::optional<std::string> lock_file_name(std::u16string_view name) {
+    std::string utf8 = text::to_utf8(name);
+    if (utf8.size() > kMaxNameBytes) return std::nullopt;
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string file = "mutex-";
+    for (unsigned char c : utf8) {
+        file += kDigits[c >> 4];
+        file += kDigits[c & 15];
+    }
+    return file;
+}
+
+int flock_waiting(int fd, int operation) {
+    int result;
+    do result = ::flock(fd, operation);
+    while (result != 0 && errno == EINTR);
+    return result;
+}
+
+// Takes a shared lock on the name's file and tells whether another handle,
+// of any process, held one already. Testing for other holders (an exclusive
+// lock without waiting) and going back to a shared lock happen under the
+// guard lock, so that two starting processes cannot both see a free name.
+bool hold_name(int dir, const std::string& file, UniqueFd& lock, bool& existed) {
+    UniqueFd fd(::openat(dir, file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    UniqueFd guard(::openat(dir, kGuardFile, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!fd || !guard || flock_waiting(guard.get(), LOCK_EX) != 0) return false;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) existed = false;
+    else if (errno == EWOULDBLOCK) existed = true;
+    else return false;
+    // Only exclusive tests under the guard compete with this, and the guard
+    // is ours, so the shared lock is granted at once.
+    if (flock_waiting(fd.get(), LOCK_SH | LOCK_NB) != 0) return false;
+    lock = std::move(fd);
+    return true;  // closing the guard releases it
+}
+
+std::shared_ptr<Ownership> shared_ownership(Mutexes& all, const std::string& key) {
+    std::erase_if(all.named, [](const auto& entry) { return entry.second.expired(); });
+    std::weak_ptr<Ownership>& slot = all.named[key];
+    std::shared_ptr<Ownership> ownership = slot.lock();
+    if (!ownership) {
+        ownership = std::make_shared<Ownership>();
+        slot = ownership;
+    }
+    return ownership;
+}
+
+}  // namespace
+}  // namespace win::ipc
+
+using win::ipc::MutexObject;
+
+HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCWSTR name) {
+    namespace ipc = win::ipc;
+    auto object = std::make_unique<MutexObject>();
+    bool existed = false;
+    ipc::Mutexes& all = ipc::mutexes();
+    std::lock_guard guard(all.lock);
+
+    std::u16string_view name_text = win::text::view(name);
+    if (name_text.empty()) {
+        object->ownership = std::make_shared<ipc::Ownership>();
+    } else {
+        std::optional<std::string> file = ipc::lock_file_name(name_text);
+        if (!file) {
+            win::set_last_error(ipc::kErrorNameTooLong);
+            return nullptr;
+        }
+        std::optional<ipc::RuntimeDir> dir = ipc::open_runtime_dir();
+        if (!dir || !ipc::hold_name(dir->fd.get(), *file, object->lock, existed)) {
+            win::set_last_error(ERROR_ACCESS_DENIED);
+            return nullptr;
+        }
+        object->ownership = ipc::shared_ownership(all, dir->path + '/' + *file);
+    }
+    // As on Win32, only the creator of a new mutex can own it from the start.
+    if (initialOwner && !existed) {
+        object->ownership->owner = std::this_thread::get_id();
+        object->ownership->count = 1;
+    }
+    HANDLE handle = win::make_handle<HANDLE>(all.table.add(std::move(object)));
+    win::set_last_error(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return handle;
+}
+
+BOOL ReleaseMutex(HANDLE mutex) {
+    win::ipc::Mutexes& all = win::ipc::mutexes();
+    std::lock_guard guard(all.lock);
+    MutexObject* object = all.table.get(mutex);
+    if (!object) {
+        win::set_last_error(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    win::ipc::Ownership& ownership = *object->ownership;
+    if (ownership.count == 0 || ownership.owner != std::this_thread::get_id()) {
+        win::set_last_error(ERROR_NOT_OWNER);
+        return FALSE;
+    }
+    if (--ownership.count == 0) ownership.owner = {};
+    return TRUE;
+}
+
+// Mutexes are the layer's only kernel objects that CloseHandle closes.
+BOOL CloseHandle(HANDLE handle) {
+    win::ipc::Mutexes& all = win::ipc::mutexes();
+    std::lock_guard guard(all.lock);
+    if (!all.table.remove(win::handle_value(handle))) {
+        win::set_last_error(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}

@@ -1,0 +1,141 @@
+// The process's entry: parses the host options, starts the host and the
+// window layer, loads the automation script and calls the program's WinMain.
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <windows.h>
+
+#include "automation/runner.h"
+#include "automation/script.h"
+#include "gdi/surface.h"
+#include "host/host.h"
+#include "kernel/random.h"
+#include "runtime/runtime.h"
+#include "user/user.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quintroce [--headless] [--seed N] [--screen WxH] [--scale N] [--script FILE|-]\n"
+    "       quintroce --help | --version\n"
+    "\n"
+    "  --headless      run without a display or sound device, on a virtual clock\n"
+    "  --seed N        seed the random source with N (default: from the system)\n"
+    "  --screen WxH    size of the handheld screen in pixels (default: 240x320)\n"
+    "  --scale N       show the screen N times enlarged (default: as large as fits)\n"
+    "  --script FILE   carry out the automation script FILE, or standard input for -\n"
+    "  --help          show this help\n"
+    "  --version       show the version\n";
+
+constexpr const char* kVersion = "quintroce 1.04\n";
+
+enum class Parsed { Run, Help, Version, Bad };
+
+template <class Number>
+bool parse_number(std::string_view text, Number& value, Number lowest, Number highest) {
+    Number parsed{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (error != std::errc() || end != text.data() + text.size() || parsed < lowest || parsed > highest) return false;
+    value = parsed;
+    return true;
+}
+
+bool parse_screen(std::string_view text, win::Options& options) {
+    size_t x = text.find('x');
+    return x != std::string_view::npos && parse_number(text.substr(0, x), options.screen_width, 16, 4096) &&
+           parse_number(text.substr(x + 1), options.screen_height, 16, 4096);
+}
+
+// Options take their value as the next argument or after '='.
+Parsed parse_command_line(int argc, char** argv, win::Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view name = arg.substr(0, arg.find('='));
+        const bool inline_value = name.size() < arg.size();
+        if (name == "--help" && !inline_value) return Parsed::Help;
+        if (name == "--version" && !inline_value) return Parsed::Version;
+        if (name == "--headless" && !inline_value) {
+            options.headless = true;
+            continue;
+        }
+        if (name != "--seed" && name != "--screen" && name != "--scale" && name != "--script") return Parsed::Bad;
+        std::string_view value;
+        if (inline_value)
+            value = arg.substr(name.size() + 1);
+        else if (i + 1 < argc)
+            value = argv[++i];
+        else
+            return Parsed::Bad;
+
+        bool good = true;
+        if (name == "--seed") {
+            uint64_t seed = 0;
+            good = parse_number<uint64_t>(value, seed, 0, UINT64_MAX);
+            options.seed = seed;
+        } else if (name == "--screen") {
+            good = parse_screen(value, options);
+        } else if (name == "--scale") {
+            good = parse_number(value, options.scale, 1, 16);
+        } else {
+            good = !value.empty();
+            options.script_path = std::string(value);
+        }
+        if (!good) return Parsed::Bad;
+    }
+    return Parsed::Run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    win::Options options;
+    switch (parse_command_line(argc, argv, options)) {
+        case Parsed::Help: std::fputs(kUsage, stdout); return 0;
+        case Parsed::Version: std::fputs(kVersion, stdout); return 0;
+        case Parsed::Bad: std::fputs(kUsage, stderr); return 2;
+        case Parsed::Run: break;
+    }
+
+    // The whole script is checked before anything of the program runs.
+    std::optional<win::automation::Script> script;
+    if (!options.script_path.empty()) {
+        std::string error;
+        auto text = win::automation::read_script(options.script_path, error);
+        if (!text) {
+            std::fprintf(stderr, "quintroce: %s\n", error.c_str());
+            return 2;
+        }
+        auto parsed = win::automation::parse_script(*text);
+        if (auto* failure = std::get_if<win::automation::ParseError>(&parsed)) {
+            std::fprintf(stderr, "quintroce: script line %d: %s\n", failure->line, failure->message.c_str());
+            return 2;
+        }
+        script = std::move(std::get<win::automation::Script>(parsed));
+    }
+
+    win::runtime::route_signals_to_close();
+    win::random::seed(options.seed);
+    win::gdi::init_screen(options.screen_width, options.screen_height);
+
+    // Lives until the process ends: exit handlers may still wake it.
+    static std::unique_ptr<win::Host> host;
+    host = options.headless ? win::make_headless_host() : win::make_sdl_host();
+    std::string error;
+    if (!host->start(options, error)) {
+        if (options.headless)
+            std::fprintf(stderr, "quintroce: cannot start the headless host (%s)\n", error.c_str());
+        else
+            std::fprintf(stderr, "quintroce: cannot open a display (%s); use --headless to run without one\n",
+                         error.c_str());
+        return 1;
+    }
+    win::runtime::init(*host, options);
+    win::user::init();
+    if (script) win::automation::attach(std::move(*script));
+
+    static WCHAR command_line[] = u"";
+    return WinMain(GetModuleHandleW(nullptr), nullptr, command_line, SW_SHOWNORMAL);
+}

@@ -1,0 +1,45 @@
+#include "runtime/close_request.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+
+#include "runtime/runtime.h"
+
+namespace win::runtime {
+namespace {
+
+// A program that has not taken a close request within this much wall time
+// is stuck; a further request then ends the process at once.
+constexpr int64_t kStuckAfterMs = 2000;
+
+std::atomic<bool> g_pending{false};
+std::atomic<int64_t> g_pending_since_ms{-1};  // wall time of the oldest unserved request
+
+// clock_gettime is async-signal-safe, unlike the C++ clocks' guarantees.
+int64_t wall_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+void request_close() {
+    int64_t now = wall_ms();
+    int64_t since = g_pending_since_ms.load();
+    if (since >= 0 && now - since >= kStuckAfterMs) _exit(0);
+    if (since < 0) g_pending_since_ms.compare_exchange_strong(since, now);
+    g_pending = true;
+    if (running()) host().wake();
+}
+
+bool take_close_request() {
+    if (!g_pending.exchange(false)) return false;
+    g_pending_since_ms = -1;
+    return true;
+}
+
+}  // namespace win::runtime

@@ -1,0 +1,98 @@
+#include "runtime/runtime.h"
+
+#include <atomic>
+#include <string>
+
+#include "ipc/ipc.h"
+#include "kernel/text.h"
+#include "runtime/close_request.h"
+#include "user/user.h"
+
+namespace win::runtime {
+namespace {
+
+std::atomic<Host*> g_host{nullptr};
+Options g_options;
+ScriptDriver* g_script = nullptr;
+std::u16string g_title;
+bool g_title_set = false;
+int g_yield_depth = 0;  // yields nest when a handler run from a yield yields again
+
+void keep_title() {
+    std::u16string title = user::active_title();
+    if (g_title_set && title == g_title) return;
+    g_title = std::move(title);
+    g_title_set = true;
+    host().set_title(text::to_utf8(g_title));
+}
+
+void serve_requests() {
+    ipc::serve();  // bring-to-front requests, with the window manager's handler
+    if (take_close_request()) user::external_close();
+}
+
+// What every yield does. Requests are served only at the outermost yield:
+// a handler they run may itself sleep or peek, and must not find the request
+// half served. The script guards itself the same way.
+void serve(Yield kind) {
+    Host& h = host();
+    h.pump_events();
+    if (g_yield_depth == 0) {
+        ++g_yield_depth;
+        serve_requests();
+        --g_yield_depth;
+    }
+    if (g_script) g_script->serve(kind);
+    keep_title();
+    h.present();
+}
+
+void block_while_idle() {
+    Host& h = host();
+    if (g_script) {
+        if (auto hold = g_script->hold_left_ms()) return h.wait_wall(*hold);
+        if (auto due = g_script->due_ms()) return h.wait(*due);
+    }
+    h.wait(std::nullopt);
+}
+
+}  // namespace
+
+void init(Host& host, const Options& options) {
+    g_options = options;
+    g_host = &host;
+}
+
+void attach_script(ScriptDriver& script) { g_script = &script; }
+
+Host& host() { return *g_host.load(); }
+const Options& options() { return g_options; }
+bool running() { return g_host.load() != nullptr; }
+
+uint64_t now_ms() { return host().now_ms(); }
+
+void wait_idle() {
+    for (;;) {
+        serve(Yield::Idle);
+        if (user::has_pending_work()) return;
+        block_while_idle();
+    }
+}
+
+void pass_time(uint32_t ms, Yield kind) {
+    Host& h = host();
+    const uint64_t end = h.now_ms() + ms;
+    serve(kind);
+    // A script line due inside the pause is carried out at its own time.
+    for (uint64_t now = h.now_ms(); now < end; now = h.now_ms()) {
+        uint64_t until = end;
+        if (g_script)
+            if (auto due = g_script->due_ms(); due && *due > now && *due < until) until = *due;
+        h.pass_time(static_cast<uint32_t>(until - now));
+        serve(kind);
+    }
+}
+
+void peek_point() { serve(Yield::Peek); }
+
+}  // namespace win::runtime

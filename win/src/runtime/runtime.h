@@ -1,0 +1,63 @@
+// The runtime ties the window layer to its host and to the automation script.
+// The window manager hands control to it whenever the program yields: it
+// waits for a message, sleeps, plays a synchronous sound or looks into its
+// queue. There the runtime presents the screen, serves requests from other
+// processes and signals, and carries out the script lines that are due.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "host/host.h"
+
+namespace win::runtime {
+
+enum class Yield {
+    Idle,   // GetMessageW found nothing to do and is about to block
+    Sleep,  // Sleep()
+    Sound,  // a synchronous sound is playing
+    Peek,   // PeekMessageW looked into the queue
+};
+
+// The automation script's side of every yield (the runner in automation/).
+class ScriptDriver {
+public:
+    virtual ~ScriptDriver() = default;
+    // Carries out the lines that are due at this yield; may end the process.
+    virtual void serve(Yield kind) = 0;
+    // The program time at which the next line falls due, if it waits for the
+    // clock: an idle program blocks until then, and a Sleep stops there.
+    virtual std::optional<uint64_t> due_ms() const = 0;
+    // Wall-clock milliseconds left of a running `hold`, if one runs.
+    virtual std::optional<uint32_t> hold_left_ms() const = 0;
+};
+
+void init(Host& host, const Options& options);
+// Hands every yield to `script` from now on (it must outlive the program).
+void attach_script(ScriptDriver& script);
+Host& host();
+const Options& options();
+bool running();  // init() has been called
+
+uint64_t now_ms();
+
+// GetMessageW with an empty queue: returns once something may have arrived
+// (input, a posted message, a wake-up), after serving what is due.
+void wait_idle();
+
+// Sleep and synchronous sounds: lets `ms` pass while serving what is due.
+void pass_time(uint32_t ms, Yield kind);
+
+// PeekMessageW: serves what is due without blocking.
+void peek_point();
+
+// A close request from outside the program (SIGTERM, SIGINT, the desktop's
+// close button): set from any thread; served at the next yield.
+void request_close();
+
+// Turns SIGTERM and SIGINT into close requests. Call it before any other
+// thread starts: the signals are blocked in every thread and taken by a
+// thread of their own, so that the request is made outside a signal handler.
+void route_signals_to_close();
+
+}  // namespace win::runtime

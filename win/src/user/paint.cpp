@@ -1,0 +1,234 @@
+// Update regions, visible regions and device contexts of windows.
+//
+// Every window draws straight onto the one screen surface, clipped to what
+// of it is visible: its area inside every ancestor's client area, without
+// the siblings that lie above it at any level (siblings always clip each
+// other), and without its children when it has WS_CLIPCHILDREN.
+#include "controls/controls.h"
+#include "gdi/dc.h"
+#include "kernel/handles.h"
+#include "user/internal.h"
+
+namespace win::user {
+namespace {
+
+RECT screen_bounds() { return desktop() ? desktop()->rect : RECT{0, 0, 0, 0}; }
+
+void expose_tree(Window* w, const gdi::Region& area) {
+    if (!(w->style & WS_VISIBLE)) return;
+    gdi::Region vis = visible_region(w, false);
+    vis.intersect(area);
+    if (!vis.empty()) {
+        RECT client = screen_client(w);
+        gdi::Region inside = vis;
+        inside.intersect(client);
+        if (!inside.empty()) {
+            inside.offset(-client.left, -client.top);
+            w->update.add(inside);
+            w->erase = true;
+        }
+        gdi::Region frame = vis;
+        frame.subtract(client);
+        if (!frame.empty()) w->frame_dirty = true;
+    }
+    for (Window* c : w->children) expose_tree(c, area);
+}
+
+Window* first_to_paint(Window* w) {
+    if (!(w->style & WS_VISIBLE)) return nullptr;
+    if (w->frame_dirty && w->update.empty()) paint_frame(w);
+    if (!w->update.empty()) return w;
+    for (Window* c : w->children)
+        if (Window* found = first_to_paint(c)) return found;
+    return nullptr;
+}
+
+bool pending_in(const Window* w) {
+    if (!(w->style & WS_VISIBLE)) return false;
+    if (!w->update.empty() || w->frame_dirty) return true;
+    for (const Window* c : w->children)
+        if (pending_in(c)) return true;
+    return false;
+}
+
+}  // namespace
+
+gdi::Region visible_region(const Window* w, bool client_only) {
+    if (!is_shown(w)) return {};
+    gdi::Region r(client_only ? screen_client(w) : screen_rect(w));
+    r.intersect(screen_bounds());
+    for (const Window* c = w; c->parent; c = c->parent) {
+        const Window* p = c->parent;
+        if (p != desktop()) r.intersect(screen_client(p));
+        for (const Window* s : p->children) {
+            if (s == c) break;
+            if (s->style & WS_VISIBLE) r.subtract(screen_rect(s));
+        }
+    }
+    if (w->style & WS_CLIPCHILDREN)
+        for (const Window* c : w->children)
+            if (c->style & WS_VISIBLE) r.subtract(screen_rect(c));
+    return r;
+}
+
+void expose(const gdi::Region& screen_area) {
+    if (desktop() && !screen_area.empty()) expose_tree(desktop(), screen_area);
+}
+
+void invalidate_client(Window* w, const RECT* client_rect, bool erase, bool children) {
+    RECT all{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+    RECT r = all;
+    if (client_rect && !IntersectRect(&r, client_rect, &all)) return;
+    if (IsRectEmpty(&r)) return;
+    w->update.add(r);
+    if (erase) w->erase = true;
+    // A parent that does not clip its children paints over them, so they
+    // have to be painted again after it.
+    if (children || !(w->style & WS_CLIPCHILDREN)) {
+        for (Window* c : w->children) {
+            RECT cr = c->rect, hit;
+            if (!IntersectRect(&hit, &cr, &r)) continue;
+            OffsetRect(&hit, -cr.left - c->client.left, -cr.top - c->client.top);
+            c->frame_dirty = true;
+            invalidate_client(c, children ? nullptr : &hit, erase, children);
+        }
+    }
+}
+
+void invalidate_frame(Window* w) {
+    if (frame_width(w) || caption_height(w)) w->frame_dirty = true;
+}
+
+void validate(Window* w) {
+    w->update.clear();
+    w->erase = false;
+}
+
+Window* next_window_to_paint() { return desktop() ? first_to_paint(desktop()) : nullptr; }
+
+bool any_paint_pending() { return desktop() && pending_in(desktop()); }
+
+void paint_now(Window* w, bool children) {
+    HWND hwnd = w->hwnd;
+    if (!is_shown(w)) return;
+    if (w->frame_dirty) paint_frame(w);
+    if (!w->update.empty()) {
+        send(w, WM_PAINT, 0, 0);
+        if (!find_window(hwnd)) return;
+        validate(w);
+    }
+    if (!children) return;
+    std::vector<Window*> kids = w->children;
+    for (Window* c : kids)
+        if (find_window(c->hwnd)) paint_now(c, true);
+}
+
+}  // namespace win::user
+
+using namespace win;
+using namespace win::user;
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+    Window* w = hwnd ? find_window(hwnd) : desktop();
+    if (!w) {
+        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    invalidate_client(w, rect, erase != FALSE, false);
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT* rect) {
+    Window* w = find_window(hwnd);
+    if (!w) {
+        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (!rect) {
+        validate(w);
+    } else {
+        w->update.subtract(*rect);
+        if (w->update.empty()) w->erase = false;
+    }
+    return TRUE;
+}
+
+BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
+    Window* w = hwnd ? find_window(hwnd) : desktop();
+    if (!w) return FALSE;
+    if (flags & RDW_INVALIDATE) invalidate_client(w, rect, (flags & RDW_ERASE) != 0, (flags & RDW_ALLCHILDREN) != 0);
+    if (flags & RDW_FRAME) invalidate_frame(w);
+    if (flags & RDW_UPDATENOW) paint_now(w, (flags & RDW_ALLCHILDREN) != 0);
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
+    Window* w = find_window(hwnd);
+    if (!w) return FALSE;
+    RECT b = w->update.empty() ? RECT{0, 0, 0, 0} : w->update.bounds();
+    if (rect) *rect = b;
+    return !w->update.empty();
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+    Window* w = find_window(hwnd);
+    if (!w) {
+        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    paint_now(w, true);
+    return TRUE;
+}
+
+HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
+    Window* w = find_window(hwnd);
+    if (!w || !paint) {
+        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    if (w->frame_dirty) paint_frame(w);
+    *paint = PAINTSTRUCT{};
+    RECT client = screen_client(w);
+    gdi::Region clip = w->update;
+    clip.offset(client.left, client.top);
+    clip.intersect(visible_region(w, true));
+    RECT bounds = w->update.empty() ? RECT{0, 0, 0, 0} : w->update.bounds();
+    bool erase = w->erase;
+    validate(w);
+    HDC hdc = gdi::create_dc(gdi::screen(), POINT{client.left, client.top}, clip, hwnd);
+    paint->hdc = hdc;
+    paint->rcPaint = bounds;
+    paint->fErase = FALSE;
+    if (erase) paint->fErase = send(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
+    return hdc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
+    if (!paint) return FALSE;
+    if (find_window(hwnd)) controls::draw_caret(hwnd, paint->hdc);
+    return gdi::destroy_dc(paint->hdc) ? TRUE : FALSE;
+}
+
+HDC GetDC(HWND hwnd) {
+    if (!hwnd) return gdi::create_dc(gdi::screen(), POINT{0, 0}, gdi::Region(screen_bounds()), nullptr);
+    Window* w = find_window(hwnd);
+    if (!w) {
+        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    RECT client = screen_client(w);
+    return gdi::create_dc(gdi::screen(), POINT{client.left, client.top}, visible_region(w, true), hwnd);
+}
+
+HDC GetWindowDC(HWND hwnd) {
+    if (!hwnd) return GetDC(nullptr);
+    Window* w = find_window(hwnd);
+    if (!w) {
+        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    RECT r = screen_rect(w);
+    return gdi::create_dc(gdi::screen(), POINT{r.left, r.top}, visible_region(w, false), hwnd);
+}
+
+int ReleaseDC(HWND, HDC hdc) { return gdi::destroy_dc(hdc) ? 1 : 0; }

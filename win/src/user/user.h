@@ -1,0 +1,32 @@
+// What the rest of the layer needs of the window manager.
+#pragma once
+
+#include <string>
+
+#include <windows.h>
+
+namespace win::user {
+
+// Registers the system classes and makes the desktop window; once, after
+// the screen exists and before the program's WinMain runs.
+void init();
+
+// A message, raw input or a repaint is waiting: GetMessageW would not block.
+bool has_pending_work();
+
+// A close request from outside the program (SIGTERM, the desktop's close
+// button): WM_CLOSE to the program's main window, which is deactivated first
+// so that a running animation notices that it lost the foreground.
+void external_close();
+
+// The window's class is "BUTTON" or a superclass registered from it.
+bool is_button_class(HWND hwnd);
+
+// Title of the active top-level window, for the host's desktop window.
+std::u16string active_title();
+
+// Registers a class of the layer's own controls: found by GetClassInfoW
+// with a null module and by dialogs of every module.
+ATOM register_system_class(const WNDCLASSW& wc);
+
+}  // namespace win::user

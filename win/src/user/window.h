@@ -1,0 +1,108 @@
+// The window manager's own records: classes and windows.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "gdi/region.h"
+
+namespace win::user {
+
+struct WindowClass {
+    std::u16string name;
+    ATOM atom = 0;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int class_extra = 0;
+    int window_extra = 0;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    bool system = false;
+    // The class whose procedure this one hands messages to, learnt the first
+    // time CallWindowProcW passes one of its windows to another class's
+    // procedure: that is how a superclass shows itself.
+    const WindowClass* base = nullptr;
+};
+
+struct DialogState {
+    DLGPROC proc = nullptr;
+    HFONT font = nullptr;
+    bool modal = false;
+    bool ended = false;
+    INT_PTR result = 0;
+    int default_id = 0;     // DM_SETDEFID; 0 = the template's default button
+    HWND saved_focus = nullptr;
+    HWND default_button = nullptr;  // the push button drawn as the default one
+};
+
+struct Window {
+    HWND hwnd = nullptr;
+    const WindowClass* cls = nullptr;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD ex_style = 0;
+    std::u16string text;
+    UINT_PTR id = 0;
+    HINSTANCE instance = nullptr;
+    LONG_PTR user_data = 0;
+    std::vector<uint8_t> extra;
+
+    Window* parent = nullptr;  // the desktop for top-level windows
+    HWND owner = nullptr;      // top-level windows only
+    std::vector<Window*> children;  // z-order: the first lies on top
+
+    // Window rectangle relative to the parent's client area (screen
+    // coordinates for top-level windows, whose parent is the desktop), and
+    // the client rectangle relative to the window's own top-left corner.
+    RECT rect{};
+    RECT client{};
+
+    // Pending painting: the update region in client coordinates, whether
+    // the background must be erased, whether the frame must be redrawn.
+    gdi::Region update;
+    bool erase = false;
+    bool frame_dirty = false;
+
+    HICON small_icon = nullptr;
+    HICON big_icon = nullptr;
+
+    std::shared_ptr<DialogState> dialog;
+
+    bool destroying = false;
+    // A window of another process found by FindWindowW: only a name.
+    bool foreign = false;
+    int foreign_pid = 0;
+    uint32_t foreign_hwnd = 0;
+    // Close-box tracking of the non-client area.
+    bool close_pressed = false;
+};
+
+// The live window behind a handle, or null (also for a destroyed one).
+Window* find_window(HWND hwnd);
+Window* desktop();
+bool is_top_level(const Window* w);
+Window* top_level_of(Window* w);
+
+// Screen positions of a window's rectangle and client area.
+RECT screen_rect(const Window* w);
+RECT screen_client(const Window* w);
+POINT client_origin(const Window* w);
+
+// A window and its ancestors are all shown.
+bool is_shown(const Window* w);
+bool is_enabled_chain(const Window* w);
+
+// Sends a message straight to the window procedure (SendMessageW).
+LRESULT send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Tells the other processes which top-level windows exist (FindWindowW
+// from a second start); called whenever that list, a title or a visibility
+// changes.
+void publish_top_levels();
+
+}  // namespace win::user

@@ -1,0 +1,325 @@
+// The window table: creation, destruction and the relations between windows.
+#include <algorithm>
+#include <cstring>
+
+#include "kernel/handles.h"
+#include "kernel/text.h"
+#include "user/classes.h"
+#include "user/internal.h"
+
+namespace win::user {
+namespace {
+
+HandleTable<Window>& table() {
+    static HandleTable<Window> t(HandleKind::Window);
+    return t;
+}
+
+// Destroyed windows wait here until no call into them is running any more:
+// a window procedure may destroy its own window and still return through
+// the layer's code that called it.
+std::vector<std::unique_ptr<Window>>& graveyard() {
+    static std::vector<std::unique_ptr<Window>> g;
+    return g;
+}
+
+Window* g_desktop = nullptr;
+
+void unlink(Window* w) {
+    if (!w->parent) return;
+    auto& siblings = w->parent->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), w), siblings.end());
+    w->parent = nullptr;
+}
+
+}  // namespace
+
+Window* find_window(HWND hwnd) {
+    Window* w = table().get(hwnd);
+    return (w && !w->foreign) ? w : nullptr;
+}
+
+Window* find_any_window(HWND hwnd) { return table().get(hwnd); }
+
+Window* desktop() { return g_desktop; }
+
+bool is_top_level(const Window* w) { return w && w->parent == g_desktop; }
+
+Window* top_level_of(Window* w) {
+    while (w && w->parent && w->parent != g_desktop) w = w->parent;
+    return (w && w->parent == g_desktop) ? w : nullptr;
+}
+
+RECT screen_rect(const Window* w) {
+    RECT r = w->rect;
+    if (w->parent && w->parent != g_desktop) {
+        POINT o = client_origin(w->parent);
+        OffsetRect(&r, o.x, o.y);
+    }
+    return r;
+}
+
+POINT client_origin(const Window* w) {
+    RECT r = screen_rect(w);
+    return {r.left + w->client.left, r.top + w->client.top};
+}
+
+RECT screen_client(const Window* w) {
+    RECT r = w->client;
+    RECT s = screen_rect(w);
+    OffsetRect(&r, s.left, s.top);
+    return r;
+}
+
+bool is_shown(const Window* w) {
+    for (; w; w = w->parent)
+        if (!(w->style & WS_VISIBLE)) return false;
+    return true;
+}
+
+bool is_enabled_chain(const Window* w) {
+    for (; w && w != g_desktop; w = w->parent)
+        if (w->style & WS_DISABLED) return false;
+    return true;
+}
+
+Window* make_desktop(const WindowClass* cls, int width, int height) {
+    auto w = std::make_unique<Window>();
+    Window* raw = w.get();
+    raw->cls = cls;
+    raw->proc = cls->proc;
+    raw->style = WS_VISIBLE | WS_CLIPCHILDREN;
+    raw->rect = {0, 0, width, height};
+    raw->client = raw->rect;
+    raw->hwnd = make_handle<HWND>(table().add(std::move(w)));
+    g_desktop = raw;
+    return raw;
+}
+
+Window* add_window(std::unique_ptr<Window> w) {
+    Window* raw = w.get();
+    raw->hwnd = make_handle<HWND>(table().add(std::move(w)));
+    return raw;
+}
+
+void link_child(Window* parent, Window* w, bool on_top) {
+    w->parent = parent;
+    if (on_top)
+        parent->children.insert(parent->children.begin(), w);
+    else
+        parent->children.push_back(w);
+}
+
+void bring_to_top(Window* w) {
+    Window* parent = w->parent;
+    if (!parent) return;
+    auto& s = parent->children;
+    s.erase(std::remove(s.begin(), s.end(), w), s.end());
+    s.insert(s.begin(), w);
+    // Owned windows stay above their owner.
+    if (parent == g_desktop) {
+        std::vector<Window*> owned;
+        for (Window* c : s)
+            if (c != w && c->owner == w->hwnd) owned.push_back(c);
+        for (auto it = owned.rbegin(); it != owned.rend(); ++it) bring_to_top(*it);
+    }
+}
+
+void retire(Window* w) {
+    unlink(w);
+    auto owned = table().remove(handle_value(w->hwnd));
+    if (owned) graveyard().push_back(std::move(owned));
+}
+
+void bury_the_dead() {
+    if (call_depth() == 0) graveyard().clear();
+}
+
+std::vector<Window*> owned_windows(const Window* owner) {
+    std::vector<Window*> out;
+    if (!g_desktop) return out;
+    for (Window* c : g_desktop->children)
+        if (c->owner == owner->hwnd) out.push_back(c);
+    return out;
+}
+
+Window* add_foreign(int pid, uint32_t remote) {
+    Window* existing = nullptr;
+    table().for_each([&](uint32_t, Window& w) {
+        if (w.foreign && w.foreign_pid == pid && w.foreign_hwnd == remote) existing = &w;
+    });
+    if (existing) return existing;
+    auto w = std::make_unique<Window>();
+    w->foreign = true;
+    w->foreign_pid = pid;
+    w->foreign_hwnd = remote;
+    return add_window(std::move(w));
+}
+
+}  // namespace win::user
+
+using namespace win;
+using namespace win::user;
+
+BOOL IsWindow(HWND hwnd) { return find_window(hwnd) && !find_window(hwnd)->destroying ? TRUE : FALSE; }
+
+HWND GetDesktopWindow(void) { return g_desktop ? g_desktop->hwnd : nullptr; }
+
+HWND GetParent(HWND hwnd) {
+    Window* w = find_window(hwnd);
+    if (!w) {
+        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    if (w->style & WS_CHILD) return (w->parent && w->parent != g_desktop) ? w->parent->hwnd : nullptr;
+    // A popup's "parent" is its owner, as on Windows.
+    return (w->style & WS_POPUP) ? w->owner : nullptr;
+}
+
+BOOL IsChild(HWND parent, HWND hwnd) {
+    Window* p = find_window(parent);
+    Window* w = find_window(hwnd);
+    for (; p && w && (w->style & WS_CHILD); w = w->parent)
+        if (w->parent == p) return TRUE;
+    return FALSE;
+}
+
+HWND GetWindow(HWND hwnd, UINT relation) {
+    Window* w = find_window(hwnd);
+    if (!w) {
+        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    if (relation == GW_CHILD) return w->children.empty() ? nullptr : w->children.front()->hwnd;
+    if (relation == GW_OWNER) return w->owner;
+    if (!w->parent) return nullptr;
+    const auto& s = w->parent->children;
+    auto it = std::find(s.begin(), s.end(), w);
+    switch (relation) {
+        case GW_HWNDFIRST: return s.front()->hwnd;
+        case GW_HWNDLAST: return s.back()->hwnd;
+        case GW_HWNDNEXT: return (it != s.end() && it + 1 != s.end()) ? (*(it + 1))->hwnd : nullptr;
+        case GW_HWNDPREV: return (it != s.begin() && it != s.end()) ? (*(it - 1))->hwnd : nullptr;
+    }
+    return nullptr;
+}
+
+LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
+    Window* w = find_window(hwnd);
+    if (!w) {
+        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (index >= 0) {
+        if (static_cast<size_t>(index) + sizeof(LONG_PTR) > w->extra.size()) {
+            set_last_error(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        LONG_PTR v;
+        std::memcpy(&v, w->extra.data() + index, sizeof v);
+        return v;
+    }
+    switch (index) {
+        case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
+        case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->instance);
+        case GWLP_ID: return static_cast<LONG_PTR>(w->id);
+        case GWL_STYLE: return static_cast<LONG>(w->style);
+        case GWL_EXSTYLE: return static_cast<LONG>(w->ex_style);
+        case GWLP_USERDATA: return w->user_data;
+    }
+    set_last_error(ERROR_INVALID_PARAMETER);
+    return 0;
+}
+
+LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
+    Window* w = find_window(hwnd);
+    if (!w) {
+        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    LONG_PTR old = GetWindowLongPtrW(hwnd, index);
+    if (index >= 0) {
+        if (static_cast<size_t>(index) + sizeof(LONG_PTR) > w->extra.size()) return 0;
+        std::memcpy(w->extra.data() + index, &value, sizeof value);
+        return old;
+    }
+    switch (index) {
+        case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); break;
+        case GWLP_ID: w->id = static_cast<UINT_PTR>(value); break;
+        case GWL_STYLE: set_style(w, static_cast<DWORD>(value)); break;
+        case GWL_EXSTYLE: w->ex_style = static_cast<DWORD>(value); break;
+        case GWLP_USERDATA: w->user_data = value; break;
+        default: set_last_error(ERROR_INVALID_PARAMETER); return 0;
+    }
+    return old;
+}
+
+LONG GetWindowLongW(HWND hwnd, int index) {
+    Window* w = find_window(hwnd);
+    if (!w) {
+        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (index >= 0) {
+        if (static_cast<size_t>(index) + sizeof(LONG) > w->extra.size()) {
+            set_last_error(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        LONG v;
+        std::memcpy(&v, w->extra.data() + index, sizeof v);
+        return v;
+    }
+    if (index == GWLP_WNDPROC) {
+        // A 64-bit procedure does not fit into a LONG: use the Ptr calls.
+        set_last_error(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return static_cast<LONG>(GetWindowLongPtrW(hwnd, index));
+}
+
+LONG SetWindowLongW(HWND hwnd, int index, LONG value) {
+    Window* w = find_window(hwnd);
+    if (!w) {
+        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (index >= 0) {
+        if (static_cast<size_t>(index) + sizeof(LONG) > w->extra.size()) {
+            set_last_error(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        LONG old;
+        std::memcpy(&old, w->extra.data() + index, sizeof old);
+        std::memcpy(w->extra.data() + index, &value, sizeof value);
+        return old;
+    }
+    if (index == GWLP_WNDPROC) {
+        set_last_error(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return static_cast<LONG>(SetWindowLongPtrW(hwnd, index, value));
+}
+
+int GetWindowTextW(HWND hwnd, LPWSTR buffer, int size) {
+    if (buffer && size > 0) buffer[0] = 0;
+    Window* w = find_window(hwnd);
+    if (!w || !buffer || size <= 0) {
+        if (!w) set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    return static_cast<int>(send(w, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
+
+int GetWindowTextLengthW(HWND hwnd) {
+    Window* w = find_window(hwnd);
+    return w ? static_cast<int>(send(w, WM_GETTEXTLENGTH, 0, 0)) : 0;
+}
+
+BOOL SetWindowTextW(HWND hwnd, LPCWSTR text) {
+    Window* w = find_window(hwnd);
+    if (!w) {
+        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return send(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
+}
