@@ -8,6 +8,12 @@ HANDLE AcquireSingleInstance(LPCWSTR mutexName);
 ATOM RegisterDiceClass(void);
 ATOM RegisterGlyphClass(void);
 
+// Start-up after the single-instance check and the class registrations:
+// creates, lays out and shows the main window. FALSE when start-up ends.
+BOOL OpenMainWindow(HINSTANCE instance, int showCommand);
+// The message loop, until the quit message.
+void RunMessageLoop(void);
+
 // Handles every pending message now, without waiting.
 void PumpMessages(void);
 

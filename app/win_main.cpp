@@ -11,6 +11,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, i
     if (!AppState.InstanceMutex) return 0;
     if (!RegisterDiceClass()) return 0;
     if (!RegisterGlyphClass()) return 0;
+    if (!OpenMainWindow(instance, showCommand)) return 0;
+    RunMessageLoop();
+    return 0;
+}
+
+BOOL OpenMainWindow(HINSTANCE instance, int showCommand) {
     AppState.Instance = instance;
 
     HRSRC found = FindResourceW(AppState.Instance, MAKEINTRESOURCEW(MainDialog), RT_DIALOG);
@@ -18,10 +24,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, i
     LPCDLGTEMPLATEW dialogTemplate = (LPCDLGTEMPLATEW)LockResource(loaded);
     AppState.MainWindow = CreateDialogIndirectParamW(AppState.Instance, dialogTemplate, NULL,
                                                      (DLGPROC)MainDialogProc, 0);
-    if (!AppState.MainWindow) return 0;
+    if (!AppState.MainWindow) return FALSE;
 
     AppState.PlayButtonWindow = GetDlgItem(AppState.MainWindow, PlayButton);
-    if (!GetControlOrigin(FirstDie, &AppState.DieRowOrigin)) return 0;
+    if (!GetControlOrigin(FirstDie, &AppState.DieRowOrigin)) return FALSE;
 
     HANDLE smallIcon = LoadImageW(AppState.Instance, MAKEINTRESOURCEW(AppIcon), IMAGE_ICON, 16, 16, 0);
     if (smallIcon) SendMessageW(AppState.MainWindow, WM_SETICON, ICON_SMALL, (LPARAM)smallIcon);
@@ -43,14 +49,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, i
     MoveWindow(GetDlgItem(AppState.MainWindow, PlayButton), origin.x, origin.y + 1, rect.right - rect.left + 1,
                rect.bottom - rect.top - 1, FALSE);
 
-    if (!GetWindowRect(AppState.MainWindow, &rect)) return 0;
+    if (!GetWindowRect(AppState.MainWindow, &rect)) return FALSE;
     MoveWindow(AppState.MainWindow, rect.left, rect.top, 10, 10, FALSE);
     MoveWindow(AppState.MainWindow, rect.left, rect.top, (rect.right - rect.left) + 1, (rect.bottom - rect.top) - 1,
                FALSE);
 
     ShowWindow(AppState.MainWindow, showCommand);
     UpdateWindow(AppState.MainWindow);
+    return TRUE;
+}
 
+void RunMessageLoop(void) {
     MSG msg;
     while (GetMessageW(&msg, NULL, 0, 0)) {
         if (!IsDialogMessageW(AppState.MainWindow, &msg)) {
@@ -58,5 +67,4 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, i
             DispatchMessageW(&msg);
         }
     }
-    return 0;
 }

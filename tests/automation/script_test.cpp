@@ -66,7 +66,7 @@ TEST(ScriptParsing, CommentsBlankLinesAndCarriageReturnsAreSkipped) {
     Script script = parsed("# a comment\r\n\r\n   \n  # indented comment\n  tap 3\r\n");
     ASSERT_EQ(script.size(), 2u);
     EXPECT_EQ(script[0].command, Command::Tap);
-    EXPECT_EQ(script[0].number, 4);
+    EXPECT_EQ(script[0].number, 5);
     EXPECT_EQ(script[1].command, Command::End);
 }
 

@@ -81,7 +81,8 @@ inline int run_program() {
 
 // Starts the layer as main() does, with `script`, runs the program and ends
 // the process with its result, unless the script runner ends it first.
-[[noreturn]] inline void run_with_script(const std::string& script, const std::filesystem::path& home) {
+[[noreturn]] inline void run_with_script(const std::string& script, const std::filesystem::path& home,
+                                         int screen_width = 240, int screen_height = 320) {
     setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     auto parsed = win::automation::parse_script(script);
@@ -93,6 +94,8 @@ inline int run_program() {
     options.headless = true;
     options.seed = 1;
     options.script_path = "-";
+    options.screen_width = screen_width;
+    options.screen_height = screen_height;
     win::random::seed(options.seed);
     win::gdi::init_screen(options.screen_width, options.screen_height);
     static std::unique_ptr<win::Host> host = win::make_headless_host();
@@ -101,7 +104,7 @@ inline int run_program() {
     win::runtime::init(*host, options);
     win::user::init();
     win::automation::attach(std::move(std::get<win::automation::Script>(parsed)));
-    std::exit(run_program());
+    win::runtime::end_process(run_program());
 }
 
 inline std::string read_file(const std::filesystem::path& path) {

@@ -48,7 +48,9 @@ TEST_P(ButtonReleaseTest, ClicksOnlyWhenReleasedInside) {
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_FALSE(state() & BST_PUSHED);
     ASSERT_EQ(parent.count(kId, BN_CLICKED), GetParam().clicked ? 1 : 0);
-    if (GetParam().clicked) EXPECT_EQ(parent.commands.back().control, button);
+    if (GetParam().clicked) {
+        EXPECT_EQ(parent.commands.back().control, button);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Button, ButtonReleaseTest,

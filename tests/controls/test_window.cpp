@@ -89,6 +89,15 @@ LRESULT CALLBACK TestWindow::proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
                 self->pixel_at_draw_item.push_back(GetPixel(item->hDC, 2, 2));
                 return TRUE;
             }
+            case WM_PAINT: {
+                // Paints its whole surface, so a repaint without erasing
+                // (a moved caret) leaves nothing behind.
+                PAINTSTRUCT ps;
+                HDC hdc = BeginPaint(hwnd, &ps);
+                FillRect(hdc, &ps.rcPaint, GetSysColorBrush(COLOR_WINDOW));
+                EndPaint(hwnd, &ps);
+                return 0;
+            }
             case WM_CTLCOLORBTN:
                 ++self->ctlcolor_btn_count;
                 if (self->button_brush) return reinterpret_cast<LRESULT>(self->button_brush);

@@ -9,7 +9,9 @@
 class Canvas {
 public:
     Canvas(int width, int height, COLORREF fill = RGB(255, 255, 255))
-        : width_(width), height_(height), dc_(CreateCompatibleDC(nullptr)),
+        : width_(width),
+          height_(height),
+          dc_(CreateCompatibleDC(nullptr)),
           bitmap_(CreateCompatibleBitmap(dc_, width, height)) {
         old_bitmap_ = SelectObject(dc_, bitmap_);
         clear(fill);

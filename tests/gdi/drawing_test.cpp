@@ -223,12 +223,10 @@ TEST(Blit, RasterOperationsBetweenDcs) {
         COLORREF first, second;
     };
     const COLORREF start = RGB(0x3C, 0x3C, 0x3C);
-    for (Case c : {Case{SRCCOPY, RGB(0xF0, 0x0F, 0xFF), RGB(0, 0, 0)},
-                   Case{SRCAND, RGB(0x30, 0x0C, 0x3C), RGB(0, 0, 0)},
-                   Case{SRCINVERT, RGB(0xCC, 0x33, 0xC3), start},
-                   Case{BLACKNESS, RGB(0, 0, 0), RGB(0, 0, 0)},
-                   Case{WHITENESS, kWhite, kWhite},
-                   Case{PATCOPY, kWhite, kWhite}}) {  // the default brush is white
+    for (Case c :
+         {Case{SRCCOPY, RGB(0xF0, 0x0F, 0xFF), RGB(0, 0, 0)}, Case{SRCAND, RGB(0x30, 0x0C, 0x3C), RGB(0, 0, 0)},
+          Case{SRCINVERT, RGB(0xCC, 0x33, 0xC3), start}, Case{BLACKNESS, RGB(0, 0, 0), RGB(0, 0, 0)},
+          Case{WHITENESS, kWhite, kWhite}, Case{PATCOPY, kWhite, kWhite}}) {  // the default brush is white
         Canvas target(4, 2, start);
         EXPECT_TRUE(BitBlt(target.dc(), 1, 1, 2, 1, source.dc(), 0, 0, c.rop)) << std::hex << c.rop;
         EXPECT_EQ(target.at(1, 1), c.first) << std::hex << c.rop;

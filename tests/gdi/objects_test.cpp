@@ -91,9 +91,9 @@ TEST(Objects, StockBrushColours) {
         int stock;
         COLORREF color;
     };
-    for (Case c : {Case{WHITE_BRUSH, RGB(255, 255, 255)}, Case{LTGRAY_BRUSH, RGB(192, 192, 192)},
-                   Case{GRAY_BRUSH, RGB(128, 128, 128)}, Case{DKGRAY_BRUSH, RGB(64, 64, 64)},
-                   Case{BLACK_BRUSH, RGB(0, 0, 0)}}) {
+    for (Case c :
+         {Case{WHITE_BRUSH, RGB(255, 255, 255)}, Case{LTGRAY_BRUSH, RGB(192, 192, 192)},
+          Case{GRAY_BRUSH, RGB(128, 128, 128)}, Case{DKGRAY_BRUSH, RGB(64, 64, 64)}, Case{BLACK_BRUSH, RGB(0, 0, 0)}}) {
         RECT r{0, 0, 1, 1};
         FillRect(canvas.dc(), &r, static_cast<HBRUSH>(GetStockObject(c.stock)));
         EXPECT_EQ(canvas.at(0, 0), c.color) << c.stock;

@@ -118,7 +118,7 @@ TEST(Region, OffsetBoundsAndIntersects) {
     EXPECT_EQ(b.bottom, 7);
     EXPECT_TRUE(r.intersects(RECT{6, 2, 8, 3}));
     EXPECT_FALSE(r.intersects(RECT{7, 0, 13, 1}));  // the gap between the two
-    EXPECT_FALSE(r.intersects(RECT{5, 5, 5, 9}));    // an empty rectangle
+    EXPECT_FALSE(r.intersects(RECT{5, 5, 5, 9}));   // an empty rectangle
 }
 
 TEST(Region, EmptyRectanglesAddNothing) {

@@ -21,8 +21,8 @@ void write_png(const Canvas& canvas, int scale, const char* path) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
-    png_set_IHDR(png, info, canvas.width() * scale, canvas.height() * scale, 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, canvas.width() * scale, canvas.height() * scale, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<COLORREF> pixels = canvas.pixels();
     std::vector<png_byte> row(static_cast<size_t>(canvas.width()) * scale * 3);
@@ -77,11 +77,14 @@ TEST(TextSample, ScoreSheetAndDialogTexts) {
         const char16_t* number;
         COLORREF fill, color;
     } rows[] = {
-        {u"Ones", u"  3", teal, RGB(255, 255, 255)},      {u"Sixes", u" 24", teal, RGB(255, 255, 255)},
-        {u"SubTotal ", u" 63", green, yellow},             {u"Bonus ", u" 50", green, yellow},
+        {u"Ones", u"  3", teal, RGB(255, 255, 255)},
+        {u"Sixes", u" 24", teal, RGB(255, 255, 255)},
+        {u"SubTotal ", u" 63", green, yellow},
+        {u"Bonus ", u" 50", green, yellow},
         {u"Three Of A Kind", u" 17", teal, RGB(255, 255, 255)},
         {u"Small Straight", u" 25", teal, RGB(255, 255, 255)},
-        {u"Full House", u"  0", teal, RGB(255, 255, 255)}, {u"Quintro", u" 50", teal, RGB(255, 255, 255)},
+        {u"Full House", u"  0", teal, RGB(255, 255, 255)},
+        {u"Quintro", u" 50", teal, RGB(255, 255, 255)},
         {u"Score ", u"270", green, yellow},
     };
     int top = 2;
@@ -108,8 +111,8 @@ TEST(TextSample, ScoreSheetAndDialogTexts) {
     FillRect(canvas.dc(), &dialog, GetSysColorBrush(COLOR_BTNFACE));
     HGDIOBJ old_font = SelectObject(canvas.dc(), win::gdi::dialog_font(u"MS Sans Serif", 8, FW_NORMAL, false));
     SetTextColor(canvas.dc(), RGB(0, 0, 0));
-    const char16_t* lines[] = {u"QuintroCE! v1.04", u"Hall of Fame", u"Games played: 12", u"Highest left side: 63",
-                               u"OK   Cancel", u"&Sound  (c) 2004"};
+    const char16_t* lines[] = {u"QuintroCE! v1.04",      u"Hall of Fame", u"Games played: 12",
+                               u"Highest left side: 63", u"OK   Cancel",  u"&Sound  (c) 2004"};
     int y = 4;
     for (const char16_t* line : lines) {
         RECT r{124, y, 236, y + 13};

@@ -4,26 +4,33 @@
 #include <windows.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
+#include "gdi/surface.h"
 #include "host/host.h"
 #include "runtime/runtime.h"
 #include "sound/sound_log.h"
+#include "user/user.h"
 
 namespace {
 
 constexpr DWORD kSync = SND_RESOURCE | SND_SYNC;
 constexpr DWORD kAsync = SND_RESOURCE | SND_ASYNC;
 
-// One headless host for the whole program; each test binds the runtime to it
-// with or without an automation script.
+// The layer started once for the whole program on a headless host, as the
+// executable starts it; each test then binds the runtime with or without an
+// automation script.
 win::Host& headless_host() {
     static std::unique_ptr<win::Host> host = [] {
         auto made = win::make_headless_host();
-        std::string error;
         win::Options options;
         options.headless = true;
+        win::gdi::init_screen(options.screen_width, options.screen_height);
+        std::string error;
         EXPECT_TRUE(made->start(options, error)) << error;
+        win::runtime::init(*made, options);
+        win::user::init();
         return made;
     }();
     return *host;
@@ -57,6 +64,14 @@ struct Played {
     uint64_t sync_ms;      // data frames / rate, rounded up
 };
 
+std::string ascii(const char16_t* name) {
+    std::string text;
+    for (; *name; ++name) text += static_cast<char>(*name);
+    return text;
+}
+
+void PrintTo(const Played& played, std::ostream* out) { *out << ascii(played.name); }
+
 class EverySound : public PlaySound, public testing::WithParamInterface<Played> {};
 
 TEST_P(EverySound, SynchronousPlayHoldsTheCallerForItsRoundedUpLength) {
@@ -76,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Sounds, EverySound,
                                          Played{u"GAMEOVER", 131}, Played{u"HIGHSCORE", 1806},
                                          Played{u"TopBounce", 794}, Played{u"SideBounce", 794},
                                          Played{u"BottomBounce", 794}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& info) { return ascii(info.param.name); });
 
 TEST_F(PlaySound, NamesIgnoreCase) {
     for (const char16_t* name : {u"highscore", u"HighScore", u"hIGHsCORE"}) {

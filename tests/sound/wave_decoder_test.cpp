@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,8 @@ const Malformed kMalformed[] = {
     {"no whole frame", [] { return wave({.bits = 16}, {0}); }},
     {"empty data", [] { return wave({}, {}); }},
 };
+
+void PrintTo(const Malformed& image, std::ostream* out) { *out << image.what; }
 
 class MalformedWave : public testing::TestWithParam<Malformed> {};
 

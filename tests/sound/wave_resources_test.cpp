@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <ostream>
 #include <span>
 #include <string>
 
@@ -43,6 +44,14 @@ double sample(std::span<const uint8_t> wave, uint16_t bits, size_t i) {
     if (bits == 8) return (wave[kDataStart + i] - 128) / 128.0;
     return static_cast<int16_t>(u16_at(wave, kDataStart + 2 * i)) / 32768.0;
 }
+
+std::string ascii(const char16_t* name) {
+    std::string text;
+    for (; *name; ++name) text += static_cast<char>(*name);
+    return text;
+}
+
+void PrintTo(const ExpectedSound& sound, std::ostream* out) { *out << ascii(sound.name); }
 
 class WaveResource : public testing::TestWithParam<ExpectedSound> {};
 
@@ -87,10 +96,7 @@ TEST_P(WaveResource, StartsAndEndsInSilenceWithoutClipping) {
     EXPECT_NEAR(sample(wave, e.bits, count - 1), 0.0, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sounds, WaveResource, testing::ValuesIn(kSounds), [](const auto& info) {
-    std::string name;
-    for (const char16_t* c = info.param.name; *c; ++c) name += static_cast<char>(*c);
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Sounds, WaveResource, testing::ValuesIn(kSounds),
+                         [](const auto& info) { return ascii(info.param.name); });
 
 }  // namespace

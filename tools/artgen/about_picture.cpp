@@ -1,5 +1,7 @@
 #include "about_picture.h"
 
+#include <numbers>
+
 #include "dice_scene.h"
 #include "logo.h"
 
@@ -17,8 +19,8 @@ Scene tumbling_dice() {
         {{0.75, 1.35, -1.7}, {0.9, 0.2, 0.4}, 2.1, {0.06, -0.15, 0}, 0.2},
         // Come to rest on the table.
         {{2.3, 0.5, 0.5}, {0, 1, 0}, 0.5, {}, 0},
-        {{3.7, 0.5, -0.7}, {1, 0, 0}, M_PI / 2, {}, 0},
-        {{1.9, 0.5, -2.6}, {0, 0, 1}, M_PI / 2, {}, 0},
+        {{3.7, 0.5, -0.7}, {1, 0, 0}, std::numbers::pi / 2, {}, 0},
+        {{1.9, 0.5, -2.6}, {0, 0, 1}, std::numbers::pi / 2, {}, 0},
     };
     scene.camera = {{1.0, 4.4, -10.5}, {0.9, 1.5, 0}, 38, 0.05, 11};
     return scene;

@@ -1,6 +1,7 @@
 #include "app_icon.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "pixel_art.h"
@@ -50,8 +51,10 @@ void draw_cup(Image& image, const CupShape& cup, Depth depth) {
             double ms = (s - cup.length) / cup.mouth_depth, mv = v / cup.mouth_radius;
             double mouth = std::sqrt(ms * ms + mv * mv);
             if (mouth <= 1) {
-                double lip = 1 - 1.4 / cup.mouth_radius;
-                if (mouth > lip)
+                // Distance to the rim in pixels, from the ellipse's gradient.
+                double gs = ms / cup.mouth_depth, gv = mv / cup.mouth_radius;
+                double gradient = std::sqrt(gs * gs + gv * gv) / std::max(mouth, 1e-6);
+                if ((1 - mouth) / gradient < 1.15)
                     image.at(x, y) = {from_hex(kLip.at(0.5 - 0.6 * mv - 0.3 * ms, depth)), 1};
                 else
                     image.at(x, y) = {from_hex(kLining.at(0.3 + 0.7 * mv, depth)), 1};
@@ -137,7 +140,7 @@ void draw_initials(Image& image, int left, int top, Depth depth) {
 
 Image large(Depth depth) {
     Image icon(32, 32, {{}, 0});
-    draw_cup(icon, {3, 12, 22 * M_PI / 180, 14.5, 5.5, 7.5, 3.5}, depth);
+    draw_cup(icon, {3, 12, 22 * std::numbers::pi / 180, 14.5, 5.5, 7.5, 3.5}, depth);
     draw_die(icon, 23, 13, 7, 2, 3, depth);
     draw_die(icon, 14, 25, 5, 1, 5, depth);
     draw_die(icon, 23, 23, 7, 2, 5, depth);
@@ -147,8 +150,9 @@ Image large(Depth depth) {
 
 Image small(Depth depth) {
     Image icon(16, 16, {{}, 0});
-    draw_cup(icon, {1.5, 4.5, 25 * M_PI / 180, 7.5, 3.5, 4.5, 2}, depth);
+    draw_cup(icon, {2.6, 5.2, 18 * std::numbers::pi / 180, 6.6, 3.2, 4.4, 2.3}, depth);
     draw_die(icon, 10, 10, 5, 1, 5, depth);
+    draw_die(icon, 4, 12, 3, 1, 1, depth);
     return icon;
 }
 

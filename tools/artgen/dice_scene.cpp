@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <random>
 
 namespace artgen {
@@ -262,7 +263,7 @@ void render(const Scene& scene, Image& target, int x0, int y0, int w, int h, int
     Vec3 forward = normalize(camera.target - camera.eye);
     Vec3 right = normalize(cross(Vec3{0, 1, 0}, forward));
     Vec3 up = cross(forward, right);
-    double half_height = std::tan(camera.vertical_fov_degrees * M_PI / 360);
+    double half_height = std::tan(camera.vertical_fov_degrees * std::numbers::pi / 360);
     double half_width = half_height * w / h;
 
     std::mt19937 random(20040601);
@@ -282,7 +283,7 @@ void render(const Scene& scene, Image& target, int x0, int y0, int w, int h, int
                 if (camera.aperture > 0) {
                     // Thin lens: every ray through the lens meets at the focus plane.
                     Vec3 focus = origin + direction * (camera.focus_distance / dot(direction, forward));
-                    double r = camera.aperture * std::sqrt(unit(random)), a = 2 * M_PI * unit(random);
+                    double r = camera.aperture * std::sqrt(unit(random)), a = 2 * std::numbers::pi * unit(random);
                     origin += right * (r * std::cos(a)) + up * (r * std::sin(a));
                     direction = normalize(focus - origin);
                 }

@@ -34,7 +34,8 @@ Vec3 panel_colour(int w, int h, double x, double y) {
     // A faint brushed grain so the panel reads as a material.
     double grain = std::sin(y * 12.9898 + std::sin(x * 0.37) * 3) * 0.5 + 0.5;
     grey *= 0.985 + 0.03 * grain;
-    if (x < kRim || y < kRim) return mix(grey, Vec3{1, 1, 1}, 0.6);
+    if (x < 1) return grey * 0.12;  // parts the panel from the photograph
+    if (x < kRim + 1 || y < kRim) return mix(grey, Vec3{1, 1, 1}, 0.6);
     if (x >= w - kRim || y >= h - kRim) return grey * 0.35;
     return grey;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace artgen {
 namespace {
@@ -21,7 +22,7 @@ void line(Glyph& g, double x0, double y0, double x1, double y1) { g.segments.pus
 void arc(Glyph& g, double cx, double cy, double rx, double ry, double a0, double a1) {
     const int steps = 24;
     auto at = [&](int i) {
-        double a = (a0 + (a1 - a0) * i / steps) * M_PI / 180;
+        double a = (a0 + (a1 - a0) * i / steps) * std::numbers::pi / 180;
         return Point2{cx + rx * std::cos(a), cy + ry * std::sin(a)};
     };
     for (int i = 0; i < steps; ++i) g.segments.push_back({at(i), at(i + 1)});

@@ -1,6 +1,5 @@
 // The game's seven sound effects. Each renders exactly `samples` samples at
-// `rate` Hz; the sounds fix only their names, formats and lengths, the
-// content is ours.
+// `rate` Hz, silent at both ends.
 #pragma once
 
 #include <cstddef>

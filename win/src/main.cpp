@@ -120,9 +120,7 @@ int main(int argc, char** argv) {
     win::random::seed(options.seed);
     win::gdi::init_screen(options.screen_width, options.screen_height);
 
-    // Lives until the process ends: exit handlers may still wake it.
-    static std::unique_ptr<win::Host> host;
-    host = options.headless ? win::make_headless_host() : win::make_sdl_host();
+    std::unique_ptr<win::Host> host = options.headless ? win::make_headless_host() : win::make_sdl_host();
     std::string error;
     if (!host->start(options, error)) {
         if (options.headless)
@@ -137,5 +135,8 @@ int main(int argc, char** argv) {
     if (script) win::automation::attach(std::move(*script));
 
     static WCHAR command_line[] = u"";
-    return WinMain(GetModuleHandleW(nullptr), nullptr, command_line, SW_SHOWNORMAL);
+    int result = WinMain(GetModuleHandleW(nullptr), nullptr, command_line, SW_SHOWNORMAL);
+    // The program has released what it holds; the window system itself is
+    // not worth tearing down object by object.
+    win::runtime::end_process(result);
 }

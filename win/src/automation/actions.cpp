@@ -9,6 +9,7 @@
 
 #include "automation/dump.h"
 #include "automation/screenshot.h"
+#include "runtime/runtime.h"
 #include "user/input.h"
 
 namespace win::automation {
@@ -63,8 +64,7 @@ void dump(const Line& line) {
 
 void fail(const Line& line, const std::string& message, int status) {
     std::fprintf(stderr, "quintroce: script line %d: %s\n", line.number, message.c_str());
-    std::fflush(nullptr);
-    std::exit(status);
+    runtime::end_process(status);
 }
 
 void carry_out_action(const Line& line) {

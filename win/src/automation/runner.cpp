@@ -49,9 +49,7 @@ void Runner::serve(runtime::Yield kind) {
 void Runner::carry_out(size_t index) {
     const Line& line = script_[index];
     switch (line.command) {
-        case Command::End:
-            std::fflush(nullptr);
-            std::exit(0);
+        case Command::End: runtime::end_process(0);
         case Command::Hold: hold_until_ = WallClock::now() + std::chrono::milliseconds(line.ms); break;
         default:
             // The next line's point is due from now on, also while this one's
@@ -72,8 +70,7 @@ void Runner::check_deadline() const {
     if (line.command != Command::End)
         fail(line, "the program did not get to this line within 60 s of program time", 3);
     std::fprintf(stderr, "quintroce: the program did not become idle after the script's last line within 60 s of program time\n");
-    std::fflush(nullptr);
-    std::exit(3);
+    runtime::end_process(3);
 }
 
 std::optional<uint64_t> Runner::due_ms() const {

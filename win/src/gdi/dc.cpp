@@ -140,9 +140,12 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ handle) {
         return nullptr;
     }
     Selection* slot = nullptr;
-    if (object->as<Pen>()) slot = &dc->pen;
-    else if (object->as<Brush>()) slot = &dc->brush;
-    else if (object->as<Font>()) slot = &dc->font;
+    if (object->as<Pen>())
+        slot = &dc->pen;
+    else if (object->as<Brush>())
+        slot = &dc->brush;
+    else if (object->as<Font>())
+        slot = &dc->font;
     else {
         // A bitmap goes only into a memory DC, and into one at a time.
         if (!dc->memory) return nullptr;

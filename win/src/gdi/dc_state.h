@@ -25,9 +25,9 @@ struct Dc {
     POINT origin{};              // surface pixel of device (0, 0)
     HWND window = nullptr;
 
-    Region visible;                 // given by the window manager, or the bitmap
-    std::optional<Region> app_clip; // IntersectClipRect/ExcludeClipRect
-    Region clip;                    // where drawing lands: visible ∩ app_clip
+    Region visible;                  // given by the window manager, or the bitmap
+    std::optional<Region> app_clip;  // IntersectClipRect/ExcludeClipRect
+    Region clip;                     // where drawing lands: visible ∩ app_clip
 
     Selection pen, brush, font, bitmap;
 

@@ -23,7 +23,8 @@ std::optional<DibImage> decode_dib(std::span<const BYTE> data, bool icon) {
     BITMAPINFOHEADER h;
     if (data.size() < sizeof h) return std::nullopt;
     std::memcpy(&h, data.data(), sizeof h);
-    if (h.biSize < sizeof h || h.biSize > data.size() || h.biCompression != BI_RGB || h.biWidth <= 0) return std::nullopt;
+    if (h.biSize < sizeof h || h.biSize > data.size() || h.biCompression != BI_RGB || h.biWidth <= 0)
+        return std::nullopt;
     int bits = h.biBitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return std::nullopt;
     bool top_down = h.biHeight < 0 && !icon;

@@ -50,7 +50,8 @@ void wrap(FontFace& face, std::u16string_view text, size_t base, int width, std:
         while (end < text.size()) {
             size_t word_end = text.find(u' ', end);
             if (word_end == std::u16string_view::npos) word_end = text.size();
-            if (fit != std::u16string_view::npos && run_width(face, text.substr(start, word_end - start)) > width) break;
+            if (fit != std::u16string_view::npos && run_width(face, text.substr(start, word_end - start)) > width)
+                break;
             fit = word_end;
             end = word_end < text.size() ? word_end + 1 : word_end;
         }
@@ -75,8 +76,10 @@ std::vector<Line> split_lines(FontFace& face, std::u16string& text, UINT format,
         size_t end = start;
         while (end < text.size() && !is_break(text[end])) ++end;
         std::u16string_view paragraph(text.data() + start, end - start);
-        if (format & DT_WORDBREAK) wrap(face, paragraph, start, width, lines);
-        else lines.push_back({start, end - start});
+        if (format & DT_WORDBREAK)
+            wrap(face, paragraph, start, width, lines);
+        else
+            lines.push_back({start, end - start});
         if (end >= text.size()) break;
         start = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
         if (start >= text.size()) break;
@@ -112,8 +115,10 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
 
     int top = rect->top;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) top = rect->top + (rect->bottom - rect->top - line_height) / 2;
-        else if (format & DT_BOTTOM) top = rect->bottom - line_height;
+        if (format & DT_VCENTER)
+            top = rect->top + (rect->bottom - rect->top - line_height) / 2;
+        else if (format & DT_BOTTOM)
+            top = rect->bottom - line_height;
     }
     Region clip = dc->clip;
     if (!(format & DT_NOCLIP)) clip.intersect(raster::normalized(dc->to_surface(*rect)));
@@ -125,8 +130,10 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
         std::u16string_view run = std::u16string_view(all).substr(line.start, line.length);
         int width = run_width(face, run);
         int x = rect->left;
-        if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - width) / 2;
-        else if (format & DT_RIGHT) x = rect->right - width;
+        if (format & DT_CENTER)
+            x = rect->left + (rect->right - rect->left - width) / 2;
+        else if (format & DT_RIGHT)
+            x = rect->right - width;
         RECT cell = dc->to_surface(RECT{x, y, x + width, y + line_height});
         if (dc->bk_mode == OPAQUE)
             raster::for_each_part(clip, cell, [&](const RECT& part) { raster::fill(*dc, part, background); });

@@ -40,16 +40,12 @@ const Family kCondensed{{win_font_condensed_regular, win_font_condensed_regular_
                         false,
                         false};
 // "Courier New": metric-compatible, and its hinting draws clean pixel digits.
-const Family kMono{{win_font_mono_regular, win_font_mono_regular_end},
-                   {win_font_mono_bold, win_font_mono_bold_end},
-                   true,
-                   false};
+const Family kMono{
+    {win_font_mono_regular, win_font_mono_regular_end}, {win_font_mono_bold, win_font_mono_bold_end}, true, false};
 // "MS Sans Serif" and every other face: black-and-white like a classic
 // dialog, with the 13-pixel cell of the 8-point dialog font.
-const Family kSans{{win_font_sans_regular, win_font_sans_regular_end},
-                   {win_font_sans_bold, win_font_sans_bold_end},
-                   true,
-                   true};
+const Family kSans{
+    {win_font_sans_regular, win_font_sans_regular_end}, {win_font_sans_bold, win_font_sans_bold_end}, true, true};
 
 const Family& family_of(const LOGFONTW& lf) {
     std::u16string_view face(lf.lfFaceName, text::view(lf.lfFaceName).size());
@@ -68,7 +64,8 @@ public:
     ~Library() { FT_Done_FreeType(library_); }
     FT_Face open(const FontFile& file) {
         FT_Face face = nullptr;
-        if (FT_New_Memory_Face(library_, file.begin, static_cast<FT_Long>(file.end - file.begin), 0, &face)) return nullptr;
+        if (FT_New_Memory_Face(library_, file.begin, static_cast<FT_Long>(file.end - file.begin), 0, &face))
+            return nullptr;
         return face;
     }
 
@@ -162,7 +159,8 @@ Realization realize(const LOGFONTW& lf, FT_Face probe, const FontFile& file, con
     double upem = probe->units_per_EM;
     double ascent_units = os2 ? os2->usWinAscent : probe->ascender;
     double descent_units = os2 ? os2->usWinDescent : -probe->descender;
-    double cell_units = ascent_units + descent_units + (family.line_gap_in_cell ? probe->height - probe->ascender + probe->descender : 0);
+    double cell_units = ascent_units + descent_units +
+                        (family.line_gap_in_cell ? probe->height - probe->ascender + probe->descender : 0);
     bool fixed = FT_IS_FIXED_WIDTH(probe);
 
     FontMetrics& m = r.metrics;

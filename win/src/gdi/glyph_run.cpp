@@ -22,8 +22,10 @@ void paint_glyph(Surface& surface, const Region& clip, const Glyph& g, int x, in
             uint32_t* row = &surface.pixels[static_cast<size_t>(py) * surface.width];
             for (int px = part.left; px < part.right; ++px) {
                 unsigned a = cov[px - x];
-                if (a == 255) row[px] = pixel;
-                else if (a) row[px] = blend(row[px], pixel, a);
+                if (a == 255)
+                    row[px] = pixel;
+                else if (a)
+                    row[px] = blend(row[px], pixel, a);
             }
         }
     });

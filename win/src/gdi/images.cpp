@@ -19,7 +19,7 @@ HandleTable<DibImage>& icons() {
     return table;
 }
 
-constexpr int kDefaultIconSize = 32;  // SM_CXICON
+constexpr int kDefaultIconSize = 32;   // SM_CXICON
 constexpr UINT kDefaultSize = 0x0008;  // DI_DEFAULTSIZE
 
 std::span<const BYTE> resource_data(HINSTANCE instance, LPCWSTR name, LPCWSTR type) {
@@ -63,9 +63,8 @@ HANDLE load_icon(HINSTANCE instance, LPCWSTR name, int cx, int cy, UINT flags) {
     std::span<const BYTE> group = resource_data(instance, name, RT_GROUP_ICON);
     if (group.empty()) return nullptr;
     int fallback = (flags & LR_DEFAULTSIZE) ? kDefaultIconSize : 0;
-    std::optional<IconChoice> choice =
-        choose_icon(instance, group, cx ? cx : (fallback ? fallback : kDefaultIconSize),
-                    cy ? cy : (fallback ? fallback : kDefaultIconSize));
+    std::optional<IconChoice> choice = choose_icon(instance, group, cx ? cx : (fallback ? fallback : kDefaultIconSize),
+                                                   cy ? cy : (fallback ? fallback : kDefaultIconSize));
     if (!choice) return nullptr;
     std::optional<DibImage> image = decode_dib(resource_data(instance, MAKEINTRESOURCEW(choice->id), RT_ICON), true);
     if (!image) return nullptr;

@@ -117,9 +117,7 @@ HGDIOBJ GetStockObject(int index) {
     return stock[index];
 }
 
-HBRUSH CreateSolidBrush(COLORREF color) {
-    return static_cast<HBRUSH>(add_object({Brush{color & 0xFFFFFF}}));
-}
+HBRUSH CreateSolidBrush(COLORREF color) { return static_cast<HBRUSH>(add_object({Brush{color & 0xFFFFFF}})); }
 
 HPEN CreatePen(int style, int width, COLORREF color) {
     if (style < PS_SOLID || style > 6) return nullptr;  // PS_INSIDEFRAME is 6
@@ -172,8 +170,7 @@ int GetObjectW(HGDIOBJ handle, int size, LPVOID buffer) {
     }
     if (Brush* brush = object->as<Brush>())
         return copy_out(LOGBRUSH{brush->hollow ? 1u : 0u, brush->color, 0}, size, buffer);  // BS_NULL, BS_SOLID
-    if (Pen* pen = object->as<Pen>())
-        return copy_out(LOGPEN{pen->style, {pen->width, 0}, pen->color}, size, buffer);
+    if (Pen* pen = object->as<Pen>()) return copy_out(LOGPEN{pen->style, {pen->width, 0}, pen->color}, size, buffer);
     if (Font* font = object->as<Font>()) return copy_out(font->logfont, size, buffer);
     const Surface& s = object->as<Bitmap>()->surface;
     return copy_out(BITMAP{0, s.width, s.height, s.width * 4, 1, 32, nullptr}, size, buffer);

@@ -43,7 +43,9 @@ struct GdiObject {
     int selections = 0;
 
     template <class T>
-    T* as() { return std::get_if<T>(&data); }
+    T* as() {
+        return std::get_if<T>(&data);
+    }
 };
 
 // The object behind a handle, or null for a stale or foreign handle.

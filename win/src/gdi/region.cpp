@@ -11,8 +11,7 @@ namespace {
 bool is_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 RECT intersection(const RECT& a, const RECT& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 // Appends the parts of `r` that lie outside `cut` (at most four bands).
@@ -48,8 +47,7 @@ bool Region::contains(int x, int y) const {
 }
 
 bool Region::intersects(const RECT& rect) const {
-    return std::any_of(rects_.begin(), rects_.end(),
-                       [&](const RECT& r) { return !is_empty(intersection(r, rect)); });
+    return std::any_of(rects_.begin(), rects_.end(), [&](const RECT& r) { return !is_empty(intersection(r, rect)); });
 }
 
 void Region::add(const RECT& rect) {

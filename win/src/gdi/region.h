@@ -20,7 +20,7 @@ public:
     bool intersects(const RECT& rect) const;
 
     void clear() { rects_.clear(); }
-    void add(const RECT& rect);            // union
+    void add(const RECT& rect);  // union
     void add(const Region& other);
     void subtract(const RECT& rect);
     void subtract(const Region& other);

@@ -64,7 +64,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     const Pen& pen = dc->current_pen();
     const Brush& brush = dc->current_brush();
     if (pen.style == PS_NULL) {
-        if (!brush.hollow) raster::fill(*dc, {r.left, r.top, r.right - 1, r.bottom - 1}, pixel_from_colorref(brush.color));
+        if (!brush.hollow)
+            raster::fill(*dc, {r.left, r.top, r.right - 1, r.bottom - 1}, pixel_from_colorref(brush.color));
         return TRUE;
     }
     int w = pen.style == PS_SOLID || pen.style == 6 ? pen.width : 1;

@@ -22,12 +22,8 @@ struct Surface {
     uint32_t& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-inline uint32_t pixel_from_colorref(uint32_t c) {
-    return ((c & 0xff) << 16) | (c & 0xff00) | ((c >> 16) & 0xff);
-}
-inline uint32_t colorref_from_pixel(uint32_t p) {
-    return ((p & 0xff) << 16) | (p & 0xff00) | ((p >> 16) & 0xff);
-}
+inline uint32_t pixel_from_colorref(uint32_t c) { return ((c & 0xff) << 16) | (c & 0xff00) | ((c >> 16) & 0xff); }
+inline uint32_t colorref_from_pixel(uint32_t p) { return ((p & 0xff) << 16) | (p & 0xff00) | ((p >> 16) & 0xff); }
 
 // The screen the whole window system draws into; hosts show it.
 Surface& screen();

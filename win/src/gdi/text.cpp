@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr UINT kUpdateCp = 1;  // TA_UPDATECP
+constexpr UINT kUpdateCp = 1;            // TA_UPDATECP
 constexpr UINT kHorizontal = TA_CENTER;  // TA_LEFT 0, TA_RIGHT 2, TA_CENTER 6
 constexpr UINT kVertical = TA_BASELINE;  // TA_TOP 0, TA_BOTTOM 8, TA_BASELINE 24
 

@@ -1,6 +1,8 @@
 #include "runtime/runtime.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "ipc/ipc.h"
@@ -94,5 +96,11 @@ void pass_time(uint32_t ms, Yield kind) {
 }
 
 void peek_point() { serve(Yield::Peek); }
+
+void end_process(int status) {
+    std::fflush(nullptr);
+    ipc::stop();
+    std::_Exit(status);
+}
 
 }  // namespace win::runtime

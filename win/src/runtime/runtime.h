@@ -55,6 +55,11 @@ void peek_point();
 // close button): set from any thread; served at the next yield.
 void request_close();
 
+// Ends the process with `status` at once, from anywhere in the program:
+// output is flushed and the objects shared with other processes are
+// withdrawn, but nothing of the window system is torn down.
+[[noreturn]] void end_process(int status);
+
 // Turns SIGTERM and SIGINT into close requests. Call it before any other
 // thread starts: the signals are blocked in every thread and taken by a
 // thread of their own, so that the request is made outside a signal handler.

@@ -28,7 +28,7 @@ using namespace win::user;
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parentHandle, HMENU menu, HINSTANCE instance, LPVOID param) {
     const WindowClass* cls = find_class(className, instance);
-    if (!cls) {
+    if (!cls || !desktop()) {
         set_last_error(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
     }

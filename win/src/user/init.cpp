@@ -50,6 +50,7 @@ void init() {
 }
 
 void external_close() {
+    if (!desktop()) return;
     Window* main = nullptr;
     // The program's main window: its first top-level window without owner.
     for (auto it = desktop()->children.rbegin(); it != desktop()->children.rend(); ++it)
@@ -60,6 +61,7 @@ void external_close() {
 }
 
 std::u16string active_title() {
+    if (!desktop()) return {};
     Window* w = active_window();
     if (!w)
         for (Window* c : desktop()->children)

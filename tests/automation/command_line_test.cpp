@@ -1,0 +1,101 @@
+// The executable's command line and its script checks, which all happen
+// before anything of the program runs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "json_reader.h"
+#include "process.h"
+#include "scripted_program.h"
+
+namespace {
+
+using scripted::Directory;
+
+const std::string kUsageLine =
+    "usage: quintroce [--headless] [--seed N] [--screen WxH] [--scale N] [--script FILE|-]\n";
+
+TEST(CommandLine, HelpPrintsTheUsageToStandardOutput) {
+    Directory dir;
+    auto result = process::run({"--help"}, "", dir.path());
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.rfind(kUsageLine, 0), 0u) << result.out;
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(CommandLine, VersionPrintsTheVersion) {
+    Directory dir;
+    auto result = process::run({"--version"}, "", dir.path());
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "quintroce 1.04\n");
+}
+
+class BadArguments : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(BadArguments, PrintTheUsageToStandardErrorAndExit2) {
+    Directory dir;
+    auto result = process::run(GetParam(), "", dir.path());
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err.rfind(kUsageLine, 0), 0u) << result.err;
+    EXPECT_EQ(result.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, BadArguments,
+    testing::Values(std::vector<std::string>{"--bogus"}, std::vector<std::string>{"-h"},
+                    std::vector<std::string>{"game.txt"}, std::vector<std::string>{"--headless", "--seed"},
+                    std::vector<std::string>{"--seed", "x"}, std::vector<std::string>{"--seed", "-1"},
+                    std::vector<std::string>{"--seed=12a"}, std::vector<std::string>{"--screen", "240"},
+                    std::vector<std::string>{"--screen", "0x320"}, std::vector<std::string>{"--screen", "240x"},
+                    std::vector<std::string>{"--screen", "240x320x2"}, std::vector<std::string>{"--scale", "0"},
+                    std::vector<std::string>{"--scale", "two"}, std::vector<std::string>{"--script"},
+                    std::vector<std::string>{"--headless=yes"}, std::vector<std::string>{"--version=2"}));
+
+// A bad line is found before anything runs: the dump on the line before it
+// is never written.
+TEST(CommandLine, AScriptLineThatDoesNotParseIsReportedWithItsNumber) {
+    Directory dir;
+    const std::string script = "dump " + (dir / "first.json").string() + "\n# comment\n\njump 3 4\n";
+    auto result = process::run({"--headless", "--script", "-"}, script, dir.path());
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "quintroce: script line 4: unknown command 'jump'\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "first.json"));
+}
+
+TEST(CommandLine, AMissingScriptFileIsReported) {
+    Directory dir;
+    auto result = process::run({"--headless", "--script=" + (dir / "none.txt").string()}, "", dir.path());
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("quintroce: cannot read script"), std::string::npos) << result.err;
+}
+
+// The real program under a script from a file: the dump on standard output,
+// the screenshot at the screen size asked for, and exit 0 once idle.
+TEST(CommandLine, TheGameRunsUnderAScriptFromAFile) {
+    Directory dir;
+    const auto script = dir / "script.txt";
+    const auto shot = dir / "shot.png";
+    std::ofstream(script) << "dump\nscreenshot " << shot.string() << "\nwait 1000\n";
+    auto result =
+        process::run({"--headless", "--seed", "3", "--screen", "320x240", "--script", script.string()}, "", dir.path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    ASSERT_FALSE(result.out.empty());
+    json::Value dump = json::parse(result.out);
+    EXPECT_EQ(dump["time_ms"].number(), 0);
+    EXPECT_FALSE(dump["windows"].array().empty());
+
+    std::string png = process::slurp(shot);
+    ASSERT_GE(png.size(), 24u);
+    auto be32 = [&](size_t at) {
+        return (static_cast<uint32_t>(static_cast<unsigned char>(png[at])) << 24) |
+               (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 1])) << 16) |
+               (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 2])) << 8) |
+               static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(be32(16), 320u);  // IHDR width and height
+    EXPECT_EQ(be32(20), 240u);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// Icons and bitmaps from the program's own resources, drawn with Win32's
+// mask rule.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <winlayer.h>
+
+#include "canvas.h"
+#include "gdi/dc.h"
+
+namespace {
+
+constexpr COLORREF kMagenta = RGB(255, 0, 255);
+
+HICON load_icon(int id, int size = 16) {
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
+}
+
+}  // namespace
+
+TEST(Icons, FaceIconsHaveTransparentCornersOverAnyBackground) {
+    DWORD icons = WinLayerLiveIcons();
+    for (int id = 101; id <= 106; ++id) {
+        HICON icon = load_icon(id);
+        ASSERT_NE(icon, nullptr) << id;
+        EXPECT_EQ(WinLayerLiveIcons(), icons + 1);
+        Canvas canvas(20, 20, kMagenta);
+        ASSERT_TRUE(DrawIconEx(canvas.dc(), 2, 2, icon, 0, 0, 0, nullptr, DI_NORMAL));
+        // Three transparent pixels at each corner: two on the outer row, one
+        // on the next.
+        for (POINT p : {POINT{2, 2}, POINT{3, 2}, POINT{2, 3}, POINT{17, 2}, POINT{16, 2}, POINT{17, 3}, POINT{2, 17},
+                        POINT{3, 17}, POINT{2, 16}, POINT{17, 17}, POINT{16, 17}, POINT{17, 16}})
+            EXPECT_EQ(canvas.at(p.x, p.y), kMagenta) << id << " at " << p.x << "," << p.y;
+        for (POINT p : {POINT{3, 3}, POINT{10, 10}, POINT{16, 16}, POINT{4, 2}})
+            EXPECT_NE(canvas.at(p.x, p.y), kMagenta) << id << " at " << p.x << "," << p.y;
+        // Drawn at its own 16 x 16 size, nothing outside.
+        RECT ink = canvas.ink_bounds(kMagenta);
+        EXPECT_EQ(ink.left, 2);
+        EXPECT_EQ(ink.top, 2);
+        EXPECT_EQ(ink.right, 18);
+        EXPECT_EQ(ink.bottom, 18);
+        EXPECT_TRUE(DestroyIcon(icon));
+        EXPECT_EQ(WinLayerLiveIcons(), icons);
+    }
+}
+
+TEST(Icons, MaskAndImageAloneAndScaled) {
+    HICON icon = load_icon(101);
+    ASSERT_NE(icon, nullptr);
+    {
+        Canvas canvas(16, 16, kMagenta);
+        DrawIconEx(canvas.dc(), 0, 0, icon, 0, 0, 0, nullptr, DI_MASK);
+        EXPECT_EQ(canvas.at(0, 0), kMagenta);      // mask 1 keeps the screen
+        EXPECT_EQ(canvas.at(8, 8), RGB(0, 0, 0));  // mask 0 clears it
+    }
+    {
+        Canvas canvas(16, 16, kMagenta);
+        DrawIconEx(canvas.dc(), 0, 0, icon, 0, 0, 0, nullptr, DI_IMAGE);
+        EXPECT_EQ(canvas.count(kMagenta), 0);  // the image replaces everything
+    }
+    {
+        Canvas canvas(40, 40, kMagenta);
+        DrawIconEx(canvas.dc(), 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+        RECT ink = canvas.ink_bounds(kMagenta);
+        EXPECT_EQ(ink.right, 32);
+        EXPECT_EQ(ink.bottom, 32);
+        EXPECT_EQ(canvas.at(0, 0), kMagenta);
+        EXPECT_EQ(canvas.at(3, 0), kMagenta);  // the corner pixels doubled
+        EXPECT_EQ(canvas.at(1, 3), kMagenta);
+        EXPECT_NE(canvas.at(16, 16), kMagenta);
+    }
+    EXPECT_TRUE(DestroyIcon(icon));
+}
+
+TEST(Icons, GlyphIconsOfEveryDepthLoadAtTheirOwnSize) {
+    // 142: 8 bits, 143 and 158: 24 bits, 157: 4 bits.
+    for (int id : {142, 143, 157, 158}) {
+        HICON icon =
+            static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, 0, 0, 0));
+        ASSERT_NE(icon, nullptr) << id;
+        Canvas canvas(24, 24, kMagenta);
+        DrawIconEx(canvas.dc(), 2, 2, icon, 0, 0, 0, nullptr, DI_NORMAL);
+        RECT ink = canvas.ink_bounds(kMagenta);
+        EXPECT_GE(ink.left, 2) << id;
+        EXPECT_LE(ink.right, 18) << id;
+        EXPECT_LE(ink.bottom, 18) << id;
+        EXPECT_GT(canvas.count(kMagenta), 24 * 24 - 256) << id;  // some of it is transparent
+        EXPECT_LT(canvas.count(kMagenta), 24 * 24 - 10) << id;   // and some is drawn
+        EXPECT_TRUE(DestroyIcon(icon));
+    }
+}
+
+TEST(Icons, MissingResourcesAndDestroyedIconsFail) {
+    EXPECT_EQ(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(9999), IMAGE_ICON, 16, 16, 0), nullptr);
+    EXPECT_EQ(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(9999), IMAGE_BITMAP, 0, 0, 0), nullptr);
+    HICON icon = load_icon(101);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_TRUE(DestroyIcon(icon));
+    EXPECT_FALSE(DestroyIcon(icon));
+    Canvas canvas(4, 4);
+    EXPECT_FALSE(DrawIconEx(canvas.dc(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
+    EXPECT_EQ(canvas.count(RGB(255, 255, 255)), 16);
+}
+
+TEST(Bitmaps, TheBannerLoadsDrawsAndIsAProgramObject) {
+    DWORD objects = WinLayerLiveGdiObjects();
+    HBITMAP banner =
+        static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(127), IMAGE_BITMAP, 0, 0, 0));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(WinLayerLiveGdiObjects(), objects + 1);
+    SIZE size = win::gdi::bitmap_size(banner);
+    BITMAP bm{};
+    ASSERT_EQ(GetObjectW(banner, sizeof bm, &bm), static_cast<int>(sizeof bm));
+    EXPECT_EQ(bm.bmWidth, size.cx);
+    EXPECT_EQ(bm.bmHeight, size.cy);
+    EXPECT_GT(size.cx, 16);
+    EXPECT_GT(size.cy, 16);
+
+    {
+        Canvas canvas(size.cx + 2, size.cy + 2, kMagenta);
+        EXPECT_TRUE(win::gdi::draw_bitmap(canvas.dc(), banner, 1, 1));
+        RECT ink = canvas.ink_bounds(kMagenta);
+        EXPECT_EQ(ink.left, 1);
+        EXPECT_EQ(ink.top, 1);
+        EXPECT_EQ(ink.right, size.cx + 1);
+        EXPECT_EQ(ink.bottom, size.cy + 1);
+
+        // A bitmap resource can also be selected and blitted like any bitmap.
+        HDC memory = CreateCompatibleDC(canvas.dc());
+        HGDIOBJ old = SelectObject(memory, banner);
+        ASSERT_NE(old, nullptr);
+        canvas.clear(kMagenta);
+        BitBlt(canvas.dc(), 1, 1, size.cx, size.cy, memory, 0, 0, SRCCOPY);
+        EXPECT_EQ(canvas.ink_bounds(kMagenta).right, size.cx + 1);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+    }
+    EXPECT_TRUE(DeleteObject(banner));
+    EXPECT_EQ(WinLayerLiveGdiObjects(), objects);
+}
