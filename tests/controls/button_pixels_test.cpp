@@ -26,6 +26,8 @@ struct Look {
     std::vector<Corner> corners;
 };
 
+void PrintTo(const Look& c, std::ostream* os) { *os << c.name; }
+
 class ButtonLookTest : public testing::TestWithParam<Look> {};
 
 TEST_P(ButtonLookTest, EdgesHaveTheClassicColours) {

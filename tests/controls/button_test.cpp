@@ -36,6 +36,8 @@ struct Release {
     bool clicked;  // BN_CLICKED expected
 };
 
+void PrintTo(const Release& c, std::ostream* os) { *os << c.name; }
+
 class ButtonReleaseTest : public ButtonTest, public testing::WithParamInterface<Release> {};
 
 TEST_P(ButtonReleaseTest, ClicksOnlyWhenReleasedInside) {

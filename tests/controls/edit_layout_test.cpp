@@ -26,6 +26,8 @@ struct LayoutCase {
     std::vector<Expected> lines;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 class LayoutTest : public testing::TestWithParam<LayoutCase> {};
 
 TEST_P(LayoutTest, BreaksIntoTheExpectedLines) {

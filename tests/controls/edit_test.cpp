@@ -2,6 +2,7 @@
 // typing, line breaks, the caret's line kept in view, the scroll bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include <windows.h>
@@ -159,6 +160,32 @@ TEST_F(EditTest, TappingTheDownArrowScrollsALine) {
     controls_test::tap(arrow.x, arrow.y);
     EXPECT_EQ(first_line(), 1);
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(EditTest, DraggingTheThumbToTheBottomShowsTheLastLines) {
+    SetWindowTextW(edit, u"0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9");
+    RECT window;
+    GetWindowRect(edit, &window);
+    // At the top the thumb lies right below the up arrow.
+    int x = window.right - 4;
+    int thumb_y = window.top + 1 + GetSystemMetrics(SM_CXVSCROLL) + 2;
+    controls_test::press(x, thumb_y);
+    EXPECT_EQ(GetCapture(), edit);
+    controls_test::move_pointer(x, window.bottom + 40);
+    EXPECT_EQ(first_line(), 10 - visible_lines());
+    controls_test::move_pointer(x, window.top - 40);
+    EXPECT_EQ(first_line(), 0);
+    controls_test::release(x, window.top - 40);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(caret(), 0u);
+}
+
+TEST_F(EditTest, WheelScrollsThreeLines) {
+    SetWindowTextW(edit, u"0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9");
+    SendMessageW(edit, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(first_line(), std::min(3, 10 - visible_lines()));
+    SendMessageW(edit, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+    EXPECT_EQ(first_line(), 0);
 }
 
 TEST_F(EditTest, ScrollBarTakesItsWidthFromTheClientArea) {

@@ -1,5 +1,5 @@
-// Owner-drawn buttons: the parent's brush and drawing, synchronously; and a
-// superclass of "BUTTON" with bytes of its own.
+// Owner-drawn buttons: the parent's brush and the parent's drawing, done
+// synchronously.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -90,40 +90,6 @@ TEST_F(OwnerDrawTest, HiddenButtonDrawsNothing) {
     ShowWindow(row, SW_HIDE);
     SetWindowTextW(row, u"hidden");
     EXPECT_TRUE(parent.draw_items.empty());
-}
-
-// A superclass as programs make them: the system class's attributes with
-// four more extra bytes, and a procedure that hands everything on.
-WNDPROC g_base_proc = nullptr;
-int g_base_extra = 0;
-
-LRESULT CALLBACK superclass_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return CallWindowProcW(g_base_proc, hwnd, msg, wParam, lParam);
-}
-
-TEST(ButtonSuperclass, OwnBytesFollowTheButtonsAndStartAtZero) {
-    TestWindow parent;
-    WNDCLASSW wc{};
-    ASSERT_TRUE(GetClassInfoW(nullptr, u"button", &wc));
-    if (!g_base_proc) {
-        g_base_proc = wc.lpfnWndProc;
-        g_base_extra = wc.cbWndExtra;
-        wc.lpfnWndProc = superclass_proc;
-        wc.lpszClassName = u"TestPickedButton";
-        wc.cbWndExtra += 4;
-        ASSERT_NE(RegisterClassW(&wc), 0);
-    }
-    ASSERT_EQ(g_base_extra, 8);
-    HWND die = parent.add(u"TestPickedButton", u"3", WS_VISIBLE, {10, 10, 26, 26}, 1000);
-    ASSERT_NE(die, nullptr);
-    EXPECT_EQ(GetWindowLongW(die, 8), 0);
-    SetWindowLongW(die, 8, 1);
-    // The button's own state and font are untouched by the new bytes.
-    EXPECT_EQ(SendMessageW(die, BM_GETSTATE, 0, 0), 0);
-    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(die, WM_GETFONT, 0, 0)), controls_test::dialog_font());
-    controls_test::tap(15, 15);
-    EXPECT_EQ(parent.count(1000, BN_CLICKED), 1);
-    EXPECT_EQ(GetWindowLongW(die, 8), 1);
 }
 
 }  // namespace

@@ -78,6 +78,8 @@ struct Alignment {
     DWORD style;
 };
 
+void PrintTo(const Alignment& c, std::ostream* os) { *os << c.name; }
+
 class StaticAlignTest : public testing::TestWithParam<Alignment> {};
 
 TEST_P(StaticAlignTest, PlacesTheLineByItsStyle) {

@@ -292,3 +292,27 @@ TEST(DrawText, ClipsToItsRectangleUnlessNoClip) {
         EXPECT_EQ(canvas.ink_bounds(kWhite).right > 10, noclip != 0);
     }
 }
+
+TEST(Fonts, ItalicSlantsAndUnderlineRulesTheText) {
+    auto draw = [](HFONT font) {
+        Canvas canvas(30, 16, kWhite);
+        HGDIOBJ old = SelectObject(canvas.dc(), font);
+        text_out(canvas.dc(), 2, 1, u"Il");
+        SelectObject(canvas.dc(), old);
+        return canvas.pixels();
+    };
+    HFONT regular = win::gdi::dialog_font(u"MS Sans Serif", 8, FW_NORMAL, false);
+    HFONT italic = win::gdi::dialog_font(u"MS Sans Serif", 8, FW_NORMAL, true);
+    EXPECT_NE(draw(regular), draw(italic));
+
+    LOGFONTW lf{};
+    GetObjectW(regular, sizeof lf, &lf);
+    lf.lfUnderline = TRUE;
+    HFONT underlined = CreateFontIndirectW(&lf);
+    std::vector<COLORREF> plain = draw(regular), ruled = draw(underlined);
+    TEXTMETRICW tm = metrics_of(underlined);
+    int rule_row = 1 + tm.tmAscent + 1, ink = 0;
+    for (int x = 0; x < 30; ++x) ink += ruled[rule_row * 30 + x] == RGB(0, 0, 0) && plain[rule_row * 30 + x] == kWhite;
+    EXPECT_GE(ink, 4);
+    EXPECT_TRUE(DeleteObject(underlined));
+}

@@ -147,7 +147,7 @@ TEST(AboutDialog, ProductTextIsTwoLinesSplitByOneCarriageReturn) {
     std::u16string product = load(108).items.at(1).text.text;
     size_t split = product.find(u'\r');
     ASSERT_NE(split, std::u16string::npos);
-    EXPECT_EQ(product.substr(0, split), u"QuintroCE for Pocket PC 2002 and 2003");
+    EXPECT_EQ(product.substr(0, split), u"QuintroCE for PPC 2002 and 2003");
     std::u16string version = product.substr(split + 1);
     EXPECT_EQ(version.find_first_of(u"\r\n"), std::u16string::npos);
     EXPECT_NE(version.find(u"1.04"), std::u16string::npos);

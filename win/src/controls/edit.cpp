@@ -8,147 +8,14 @@
 
 #include "controls/caret.h"
 #include "controls/common.h"
-#include "controls/edit_model.h"
+#include "controls/edit_scrolling.h"
+#include "controls/edit_window.h"
 #include "controls/procs.h"
-#include "controls/scroll_bar.h"
 
 namespace win::controls {
 namespace {
 
-using edit::EditModel;
-
-constexpr int kMarginX = 2;  // text inset from the left and right edges
-constexpr int kWheelLines = 3;
-
-struct EditWindow {
-    EditModel model;
-    HDC measure_dc = nullptr;  // memory DC holding the font, for text widths
-    HGDIOBJ default_font = nullptr;
-    HFONT font = nullptr;
-    int line_height = 1;
-    int first_line = 0;
-    ScrollPart pressed = ScrollPart::None;  // scroll-bar part held down
-    int drag_offset = 0;                    // pointer to thumb top, while dragging
-
-    EditWindow() : measure_dc(CreateCompatibleDC(nullptr)) { update_metrics(); }
-    ~EditWindow() {
-        if (measure_dc) {
-            if (default_font) SelectObject(measure_dc, default_font);
-            DeleteDC(measure_dc);
-        }
-    }
-    EditWindow(const EditWindow&) = delete;
-    EditWindow& operator=(const EditWindow&) = delete;
-
-    void set_font(HFONT new_font) {
-        font = new_font;
-        if (measure_dc) {
-            HGDIOBJ old = SelectObject(measure_dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
-            if (!default_font) default_font = old;
-        }
-        update_metrics();
-    }
-
-    void update_metrics() {
-        TEXTMETRICW metrics{};
-        if (measure_dc && GetTextMetricsW(measure_dc, &metrics) && metrics.tmHeight > 0)
-            line_height = metrics.tmHeight;
-        model.set_measure(text_width());  // the widths changed: lay out anew
-    }
-
-    edit::Measure text_width() {
-        return [this](std::u16string_view s) {
-            SIZE size{0, 0};
-            if (measure_dc && !s.empty())
-                GetTextExtentPoint32W(measure_dc, s.data(), static_cast<int>(s.size()), &size);
-            return static_cast<int>(size.cx);
-        };
-    }
-};
-
-EditWindow* state_of(HWND hwnd) { return reinterpret_cast<EditWindow*>(GetWindowLongPtrW(hwnd, 0)); }
-
-bool is_multiline(HWND hwnd) { return style_of(hwnd) & ES_MULTILINE; }
-bool is_read_only(HWND hwnd) { return style_of(hwnd) & ES_READONLY; }
-
-RECT client_rect(HWND hwnd) {
-    RECT r;
-    GetClientRect(hwnd, &r);
-    return r;
-}
-
-int visible_lines(HWND hwnd, const EditWindow& e) {
-    RECT r = client_rect(hwnd);
-    return std::max(1, static_cast<int>(r.bottom - r.top) / e.line_height);
-}
-
-ScrollRange scroll_range(HWND hwnd, const EditWindow& e) {
-    return {static_cast<int>(e.model.lines().size()), visible_lines(hwnd, e), e.first_line};
-}
-
-// The bar in window coordinates: right of the client area, as tall as it.
-ScrollBar scroll_bar(HWND hwnd, const EditWindow& e) {
-    RECT window;
-    GetWindowRect(hwnd, &window);
-    POINT origin{0, 0};
-    ClientToScreen(hwnd, &origin);
-    RECT client = client_rect(hwnd);
-    int left = origin.x - window.left + client.right;
-    int top = origin.y - window.top;
-    RECT bar{left, top, left + GetSystemMetrics(SM_CXVSCROLL), top + client.bottom};
-    return ScrollBar(bar, scroll_range(hwnd, e));
-}
-
-POINT screen_to_window(HWND hwnd, LPARAM lParam) {
-    RECT window;
-    GetWindowRect(hwnd, &window);
-    return {GET_X_LPARAM(lParam) - window.left, GET_Y_LPARAM(lParam) - window.top};
-}
-
-POINT client_to_window(HWND hwnd, LPARAM lParam) {
-    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    ClientToScreen(hwnd, &p);
-    RECT window;
-    GetWindowRect(hwnd, &window);
-    return {p.x - window.left, p.y - window.top};
-}
-
-bool has_scroll_bar(HWND hwnd) { return (style_of(hwnd) & WS_VSCROLL) && is_multiline(hwnd); }
-
-void draw_scroll_bar(HWND hwnd, const EditWindow& e) {
-    if (!has_scroll_bar(hwnd) || !IsWindowVisible(hwnd)) return;
-    WindowDC dc(hwnd, true);
-    if (dc) scroll_bar(hwnd, e).draw(dc.get(), e.pressed);
-}
-
-void place_caret(HWND hwnd, const EditWindow& e) {
-    if (caret_owner() != hwnd) return;
-    int line = e.model.caret_line();
-    SetCaretPos(kMarginX + e.model.caret_x(), (line - e.first_line) * e.line_height);
-}
-
-void scroll_to(HWND hwnd, EditWindow& e, int first) {
-    first = std::clamp(first, 0, scroll_range(hwnd, e).max_first());
-    if (first == e.first_line) return;
-    e.first_line = first;
-    InvalidateRect(hwnd, nullptr, FALSE);
-    draw_scroll_bar(hwnd, e);
-    place_caret(hwnd, e);
-    notify_parent(hwnd, EN_VSCROLL);
-}
-
-// After an edit or a caret move: the caret's line comes into view.
-void caret_moved(HWND hwnd, EditWindow& e) {
-    int line = e.model.caret_line();
-    int visible = visible_lines(hwnd, e);
-    int first = e.first_line;
-    if (line < first) first = line;
-    if (line >= first + visible) first = line - visible + 1;
-    if (first != e.first_line)
-        scroll_to(hwnd, e, first);
-    else
-        place_caret(hwnd, e);
-}
+using namespace edit;
 
 // The text of the window itself follows the edit's, so every way of
 // reading it gives the same answer.
@@ -167,11 +34,6 @@ void text_changed(HWND hwnd, EditWindow& e) {
     notify_parent(hwnd, EN_CHANGE);
 }
 
-void relayout_for_size(HWND hwnd, EditWindow& e) {
-    RECT r = client_rect(hwnd);
-    e.model.set_wrap_width(is_multiline(hwnd) ? static_cast<int>(r.right - r.left) - 2 * kMarginX : 0);
-    e.first_line = std::min(e.first_line, scroll_range(hwnd, e).max_first());
-}
 
 void paint(HWND hwnd, EditWindow& e, HDC hdc) {
     RECT client = client_rect(hwnd);
@@ -233,56 +95,6 @@ void tap(HWND hwnd, EditWindow& e, LPARAM lParam) {
     caret_moved(hwnd, e);
 }
 
-void scroll_by_part(HWND hwnd, EditWindow& e, ScrollPart part) {
-    int page = std::max(1, visible_lines(hwnd, e) - 1);
-    switch (part) {
-        case ScrollPart::LineUp: scroll_to(hwnd, e, e.first_line - 1); break;
-        case ScrollPart::LineDown: scroll_to(hwnd, e, e.first_line + 1); break;
-        case ScrollPart::PageUp: scroll_to(hwnd, e, e.first_line - page); break;
-        case ScrollPart::PageDown: scroll_to(hwnd, e, e.first_line + page); break;
-        default: break;
-    }
-}
-
-void scroll_bar_down(HWND hwnd, EditWindow& e, LPARAM lParam) {
-    POINT p = screen_to_window(hwnd, lParam);
-    ScrollBar bar = scroll_bar(hwnd, e);
-    ScrollPart part = bar.hit(p);
-    if (part == ScrollPart::None) return;
-    if (part == ScrollPart::Thumb)
-        e.drag_offset = p.y - bar.thumb.top;
-    else
-        scroll_by_part(hwnd, e, part);
-    e.pressed = part;
-    SetCapture(hwnd);
-    draw_scroll_bar(hwnd, e);
-}
-
-void scroll_drag(HWND hwnd, EditWindow& e, LPARAM lParam) {
-    if (e.pressed != ScrollPart::Thumb) return;
-    POINT p = client_to_window(hwnd, lParam);
-    ScrollBar bar = scroll_bar(hwnd, e);
-    scroll_to(hwnd, e, bar.first_line_for(p.y - e.drag_offset, scroll_range(hwnd, e)));
-}
-
-void scroll_bar_released(HWND hwnd, EditWindow& e) {
-    if (e.pressed == ScrollPart::None) return;
-    e.pressed = ScrollPart::None;
-    draw_scroll_bar(hwnd, e);
-}
-
-void vscroll(HWND hwnd, EditWindow& e, WPARAM wParam) {
-    switch (LOWORD(wParam)) {
-        case SB_LINEUP: scroll_by_part(hwnd, e, ScrollPart::LineUp); break;
-        case SB_LINEDOWN: scroll_by_part(hwnd, e, ScrollPart::LineDown); break;
-        case SB_PAGEUP: scroll_by_part(hwnd, e, ScrollPart::PageUp); break;
-        case SB_PAGEDOWN: scroll_by_part(hwnd, e, ScrollPart::PageDown); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: scroll_to(hwnd, e, static_cast<short>(HIWORD(wParam))); break;
-        case SB_TOP: scroll_to(hwnd, e, 0); break;
-        case SB_BOTTOM: scroll_to(hwnd, e, scroll_range(hwnd, e).max_first()); break;
-    }
-}
 
 LRESULT dialog_code(HWND hwnd, LPARAM lParam) {
     LRESULT code = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
@@ -337,17 +149,11 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             draw_scroll_bar(hwnd, *e);
             return result;
         }
-        case WM_NCHITTEST: {
-            LRESULT hit = DefWindowProcW(hwnd, msg, wParam, lParam);
-            if (has_scroll_bar(hwnd)) {
-                RECT bar = scroll_bar(hwnd, *e).bar;
-                if (PtInRect(&bar, screen_to_window(hwnd, lParam))) return HTVSCROLL;
-            }
-            return hit;
-        }
+        case WM_NCHITTEST:
+            return scroll_bar_hit(hwnd, *e, lParam, DefWindowProcW(hwnd, msg, wParam, lParam));
         case WM_NCLBUTTONDOWN:
             if (wParam == HTVSCROLL && has_scroll_bar(hwnd)) {
-                scroll_bar_down(hwnd, *e, lParam);
+                scroll_bar_pressed(hwnd, *e, lParam);
                 return 0;
             }
             break;
@@ -421,7 +227,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             tap(hwnd, *e, lParam);
             return 0;
         case WM_MOUSEMOVE:
-            scroll_drag(hwnd, *e, lParam);
+            scroll_bar_dragged(hwnd, *e, lParam);
             return 0;
         case WM_LBUTTONUP:
             if (e->pressed != ScrollPart::None && GetCapture() == hwnd) ReleaseCapture();
@@ -433,13 +239,9 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_VSCROLL:
             vscroll(hwnd, *e, wParam);
             return 0;
-        case WM_MOUSEWHEEL: {
-            int delta = static_cast<short>(HIWORD(wParam));
-            int lines = -delta * kWheelLines / 120;
-            if (lines == 0 && delta != 0) lines = delta > 0 ? -1 : 1;
-            scroll_to(hwnd, *e, e->first_line + lines);
+        case WM_MOUSEWHEEL:
+            wheel(hwnd, *e, wParam);
             return 0;
-        }
         case EM_GETSEL: {
             auto caret = static_cast<DWORD>(e->model.caret());
             if (wParam) *reinterpret_cast<DWORD*>(wParam) = caret;

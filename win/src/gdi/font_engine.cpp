@@ -91,7 +91,8 @@ int round_int(double v) { return static_cast<int>(std::lround(v)); }
 
 class FreeTypeFace final : public FontFace {
 public:
-    FreeTypeFace(FT_Face face, const Realization& r) : face_(face), realization_(r) {
+    FreeTypeFace(std::shared_ptr<Library> library, FT_Face face, const Realization& r)
+        : library_(std::move(library)), face_(face), realization_(r) {
         FT_Set_Char_Size(face_, r.ppem_x, r.ppem_y, 72, 72);
         if (r.italic) {
             FT_Matrix shear{0x10000, 0x3333, 0, 0x10000};  // slant by 0.2
@@ -136,14 +137,14 @@ private:
         return g;
     }
 
+    std::shared_ptr<Library> library_;  // outlives the face, whatever the order of static destruction
     FT_Face face_;
     Realization realization_;
     std::unordered_map<char32_t, Glyph> cache_;
 };
 
 struct Engine {
-    // Declared first, destroyed last: the faces below need it.
-    Library library;
+    std::shared_ptr<Library> library = std::make_shared<Library>();
     std::map<decltype(std::declval<Realization>().key()), std::shared_ptr<FontFace>> faces;
 };
 
@@ -210,16 +211,16 @@ std::shared_ptr<FontFace> realize_font(const LOGFONTW& logfont) {
     const FontFile& file = bold ? family.bold : family.regular;
     Engine& e = engine();
 
-    FT_Face probe = e.library.open(file);
+    FT_Face probe = e.library->open(file);
     if (!probe) return nullptr;
     Realization r = realize(logfont, probe, file, family, bold);
     FT_Done_Face(probe);
 
     auto& slot = e.faces[r.key()];
     if (!slot) {
-        FT_Face face = e.library.open(file);
+        FT_Face face = e.library->open(file);
         if (!face) return nullptr;
-        slot = std::make_shared<FreeTypeFace>(face, r);
+        slot = std::make_shared<FreeTypeFace>(e.library, face, r);
     }
     return slot;
 }

@@ -91,8 +91,6 @@ Brush* brush_argument(HBRUSH brush) {
     return find<Brush>(brush);
 }
 
-std::shared_ptr<FontFace> system_font_face() { return find<Font>(GetStockObject(SYSTEM_FONT))->face; }
-
 HBITMAP default_bitmap() {
     static HBITMAP bitmap = [] {
         GdiObject object{Bitmap{}};
@@ -101,8 +99,6 @@ HBITMAP default_bitmap() {
     }();
     return bitmap;
 }
-
-size_t program_objects() { return g_program_objects; }
 
 size_t live_gdi_objects() { return g_program_objects; }
 

@@ -66,12 +66,7 @@ HGDIOBJ permanent_object(GdiObject object);
 // colour as (HBRUSH)(COLOR_xxx + 1).
 Brush* brush_argument(HBRUSH brush);
 
-// The font that SYSTEM_FONT stands for.
-std::shared_ptr<FontFace> system_font_face();
-
 // The 1x1 bitmap every memory DC starts with.
 HBITMAP default_bitmap();
-
-size_t program_objects();
 
 }  // namespace win::gdi
