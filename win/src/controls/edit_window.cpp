@@ -42,15 +42,11 @@ EditWindow* state_of(HWND hwnd) { return reinterpret_cast<EditWindow*>(GetWindow
 bool is_multiline(HWND hwnd) { return style_of(hwnd) & ES_MULTILINE; }
 bool is_read_only(HWND hwnd) { return style_of(hwnd) & ES_READONLY; }
 
-namespace {
-
 RECT client_rect(HWND hwnd) {
     RECT r;
     GetClientRect(hwnd, &r);
     return r;
 }
-
-}  // namespace
 
 int visible_lines(HWND hwnd, const EditWindow& e) {
     RECT r = client_rect(hwnd);

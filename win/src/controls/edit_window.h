@@ -2,9 +2,7 @@
 // how the state maps onto the window (visible lines, scrolling, caret).
 #pragma once
 
-#include <windows.h>
-
-#include "controls/edit_model.h"
+#include "controls/edit_model.h"  // first: the standard headers precede <windows.h>
 #include "controls/scroll_bar.h"
 
 namespace win::controls::edit {
@@ -37,6 +35,7 @@ bool is_multiline(HWND hwnd);
 bool is_read_only(HWND hwnd);
 bool has_scroll_bar(HWND hwnd);
 
+RECT client_rect(HWND hwnd);
 int visible_lines(HWND hwnd, const EditWindow& e);
 ScrollRange scroll_range(HWND hwnd, const EditWindow& e);
 // The bar in window coordinates: right of the client area, as tall as it.

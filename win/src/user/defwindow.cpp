@@ -1,4 +1,5 @@
 // DefWindowProcW: what a window does with a message its procedure leaves.
+#include "controls/controls.h"
 #include "gdi/dc.h"
 #include "kernel/handles.h"
 #include "kernel/text.h"
@@ -92,18 +93,9 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return reinterpret_cast<LRESULT>(wParam == ICON_SMALL ? w->small_icon : w->big_icon);
         case WM_CTLCOLORBTN:
         case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORDLG: {
-            HDC hdc = reinterpret_cast<HDC>(wParam);
-            SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
-            SetBkColor(hdc, GetSysColor(COLOR_BTNFACE));
-            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-        }
-        case WM_CTLCOLOREDIT: {
-            HDC hdc = reinterpret_cast<HDC>(wParam);
-            SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
-            SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
-            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
-        }
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLOREDIT:
+            return reinterpret_cast<LRESULT>(controls::default_ctlcolor(msg, reinterpret_cast<HDC>(wParam)));
         case WM_MOUSEACTIVATE:
             return 1;  // MA_ACTIVATE
         case WM_SETCURSOR:

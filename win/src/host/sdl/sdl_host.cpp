@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "gdi/surface.h"
@@ -45,7 +46,12 @@ public:
             return false;
         }
         started_ = true;
+        if (!has_real_display()) {
+            error = "no display server found";
+            return false;
+        }
         wake_event_ = SDL_RegisterEvents(1);
+        if (wake_event_ == static_cast<Uint32>(-1)) wake_event_ = SDL_USEREVENT;
 
         const gdi::Surface& screen = gdi::screen();
         int factor = options.scale > 0 ? options.scale : fitting_factor(screen.width, screen.height);
@@ -133,6 +139,15 @@ public:
     bool is_headless() const override { return false; }
 
 private:
+    // Without a display SDL falls back to drivers that show nothing; they
+    // count only when asked for by name (SDL_VIDEODRIVER).
+    static bool has_real_display() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver) return false;
+        std::string_view name = driver;
+        return (name != "offscreen" && name != "dummy") || std::getenv("SDL_VIDEODRIVER") != nullptr;
+    }
+
     // The largest whole factor at which the screen and the window's frame fit
     // the desktop's usable area.
     static int fitting_factor(int width, int height) {
