@@ -7,6 +7,7 @@
 
 static INT_PTR RunDialog(int templateId, HWND owner, DLGPROC procedure) {
     HRSRC found = FindResourceW(AppState.Instance, MAKEINTRESOURCEW(templateId), RT_DIALOG);
+    if (!found) return 0;
     HGLOBAL loaded = LoadResource(AppState.Instance, found);
     if (!loaded) return 0;
     return DialogBoxIndirectParamW(AppState.Instance, (LPCDLGTEMPLATEW)LockResource(loaded), owner, procedure, 0);

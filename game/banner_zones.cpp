@@ -4,12 +4,14 @@
 #include "app/app_state.h"
 #include "game/turn_controller.h"
 
+// The system static procedure: the same for every banner, so one variable
+// serves each main window the program (or a test) ever creates.
 static WNDPROC BannerBaseProc;
 
 static LRESULT CALLBACK BannerZonesProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCHITTEST) {
         POINT point = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (ScreenToClient(AppState.MainWindow, &point) &&
+        if (ScreenToClient(GetParent(window), &point) &&
             HitTestZones(MAKELPARAM((WORD)point.x, (WORD)point.y)) != 0)
             return HTTRANSPARENT;
     }
@@ -17,7 +19,7 @@ static LRESULT CALLBACK BannerZonesProc(HWND window, UINT message, WPARAM wParam
 }
 
 void InstallBannerZones(HWND banner) {
-    if (!banner || BannerBaseProc) return;
-    BannerBaseProc = (WNDPROC)GetWindowLongPtrW(banner, GWLP_WNDPROC);
-    SetWindowLongPtrW(banner, GWLP_WNDPROC, (LONG_PTR)BannerZonesProc);
+    if (!banner) return;
+    WNDPROC base = (WNDPROC)SetWindowLongPtrW(banner, GWLP_WNDPROC, (LONG_PTR)BannerZonesProc);
+    if (base && base != BannerZonesProc) BannerBaseProc = base;
 }

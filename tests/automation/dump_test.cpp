@@ -87,7 +87,8 @@ TEST(Dump, DescribesTheProgramsWindows) {
     EXPECT_EQ(button["id"].number(), scripted::kButton);
     EXPECT_EQ(button["text"].string(), "Press");
     EXPECT_EQ(button["check"].number(), 0);
-    EXPECT_EQ(rect_of(button["rect"]), (std::vector<int>{client[0] + 10, client[1] + 10, client[0] + 90, client[1] + 40}));
+    EXPECT_EQ(rect_of(button["rect"]),
+              (std::vector<int>{client[0] + 10, client[1] + 10, client[0] + 90, client[1] + 40}));
     EXPECT_TRUE(button["children"].array().empty());
     EXPECT_EQ(children[1]["class"].string(), "STATIC");
     EXPECT_EQ(children[1]["id"].number(), scripted::kStatic);
@@ -139,7 +140,10 @@ Png read_png(const std::filesystem::path& path) {
 TEST(Screenshot, IsAnRgbPngOfTheScreenAtItsOwnSize) {
     Directory dir;
     const auto file = dir / "screen.png";
-    EXPECT_EXIT(run_with_script("screenshot " + file.string() + "\n", dir.path(), 200, 300), ExitedWithCode(0), "");
+    scripted::Setup setup;
+    setup.screen_width = 200;
+    setup.screen_height = 300;
+    EXPECT_EXIT(run_with_script("screenshot " + file.string() + "\n", dir.path(), setup), ExitedWithCode(0), "");
     Png png = read_png(file);
     EXPECT_EQ(png.width, 200u);
     EXPECT_EQ(png.height, 300u);

@@ -57,8 +57,7 @@ private:
         throw std::runtime_error("JSON: " + what + " at " + std::to_string(pos_));
     }
     void skip_space() {
-        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\n' || text_[pos_] == '\t' || text_[pos_] == '\r'))
-            ++pos_;
+        while (pos_ < text_.size() && std::string_view(" \n\t\r").find(text_[pos_]) != std::string_view::npos) ++pos_;
     }
     char peek() {
         skip_space();

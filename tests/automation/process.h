@@ -45,8 +45,9 @@ inline Result run(const std::vector<std::string>& args, const std::string& input
                                          "SDL_AUDIODRIVER=dummy"};
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
-        if (entry.rfind("XDG_RUNTIME_DIR=", 0) && entry.rfind("XDG_CONFIG_HOME=", 0) && entry.rfind("SDL_AUDIODRIVER=", 0))
-            env_strings.push_back(entry);
+        bool replaced = entry.rfind("XDG_RUNTIME_DIR=", 0) == 0 || entry.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
+                        entry.rfind("SDL_AUDIODRIVER=", 0) == 0;
+        if (!replaced) env_strings.push_back(entry);
     }
     std::vector<char*> env;
     for (auto& e : env_strings) env.push_back(e.data());

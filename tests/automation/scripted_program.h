@@ -5,7 +5,8 @@
 // The program: a top-level window "Scripted" of class "ScriptedWindow" with
 // a push button (id 100, "Press") and an empty static text (id 200). A press
 // of the button sets its text to "pressed", sleeps `press_sleeps` times
-// 100 ms (forever for -1) and then sets it to "done".
+// 100 ms (forever for -1) and then sets it to "done". WM_CLOSE destroys the
+// window and the program returns 7.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -36,6 +38,7 @@ namespace scripted {
 constexpr int kButton = 100;
 constexpr int kStatic = 200;
 inline int press_sleeps = 5;
+inline std::function<void()> on_close;  // called when the window gets WM_CLOSE
 
 inline LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -47,14 +50,17 @@ inline LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
                 SetWindowTextW(button, u"done");
             }
             return 0;
-        case WM_CLOSE: DestroyWindow(hwnd); return 0;
+        case WM_CLOSE:
+            if (on_close) on_close();
+            DestroyWindow(hwnd);
+            return 0;
         case WM_DESTROY: PostQuitMessage(7); return 0;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-// The program's WinMain; its result is 7 after a close.
-inline int run_program() {
+// The program's windows, shown; the window is "Scripted".
+inline HWND create_windows() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSW wc{};
     wc.lpfnWndProc = window_proc;
@@ -70,6 +76,11 @@ inline int run_program() {
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatic)), instance, nullptr);
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
+    return window;
+}
+
+// The program's message loop; its result is 7 after a close.
+inline int message_loop(HWND window) {
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0)) {
         if (IsDialogMessageW(window, &msg)) continue;
@@ -79,10 +90,20 @@ inline int run_program() {
     return static_cast<int>(msg.wParam);
 }
 
+// How the layer is started for a run: the screen, the host and a hook that
+// runs once the program's windows exist, just before its message loop.
+struct Setup {
+    int screen_width = 240;
+    int screen_height = 320;
+    bool sdl = false;  // the SDL2 host instead of the headless one
+    int scale = 0;
+    std::function<void()> before_program;
+};
+
 // Starts the layer as main() does, with `script`, runs the program and ends
 // the process with its result, unless the script runner ends it first.
 [[noreturn]] inline void run_with_script(const std::string& script, const std::filesystem::path& home,
-                                         int screen_width = 240, int screen_height = 320) {
+                                         const Setup& setup = {}) {
     setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     auto parsed = win::automation::parse_script(script);
@@ -91,20 +112,26 @@ inline int run_program() {
         std::_Exit(100);
     }
     win::Options options;
-    options.headless = true;
+    options.headless = !setup.sdl;
     options.seed = 1;
     options.script_path = "-";
-    options.screen_width = screen_width;
-    options.screen_height = screen_height;
+    options.screen_width = setup.screen_width;
+    options.screen_height = setup.screen_height;
+    options.scale = setup.scale;
     win::random::seed(options.seed);
     win::gdi::init_screen(options.screen_width, options.screen_height);
-    static std::unique_ptr<win::Host> host = win::make_headless_host();
+    static std::unique_ptr<win::Host> host = setup.sdl ? win::make_sdl_host() : win::make_headless_host();
     std::string error;
-    if (!host->start(options, error)) std::_Exit(101);
+    if (!host->start(options, error)) {
+        std::fprintf(stderr, "the host did not start: %s\n", error.c_str());
+        std::_Exit(101);
+    }
     win::runtime::init(*host, options);
     win::user::init();
     win::automation::attach(std::move(std::get<win::automation::Script>(parsed)));
-    win::runtime::end_process(run_program());
+    HWND window = create_windows();
+    if (setup.before_program) setup.before_program();
+    win::runtime::end_process(message_loop(window));
 }
 
 inline std::string read_file(const std::filesystem::path& path) {

@@ -84,6 +84,14 @@ TEST_F(Timeline, AnIdleProgramsClockJumpsToTheNextLine) {
     EXPECT_EQ(dumps[2]["time_ms"].number(), 135000);
 }
 
+// Wall time passes during a hold; the program's virtual clock does not.
+TEST_F(Timeline, AHoldLeavesTheVirtualClockStill) {
+    auto dumps = run("wait 100\nhold 30\ndump\nwait 20\ndump\n");
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["time_ms"].number(), 100);
+    EXPECT_EQ(dumps[1]["time_ms"].number(), 120);
+}
+
 TEST_F(Timeline, SetTextActsAtOnce) {
     auto dumps = run("settext 200 a\\tb\ndump\n");
     ASSERT_EQ(dumps.size(), 1u);

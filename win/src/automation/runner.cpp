@@ -69,12 +69,17 @@ void Runner::check_deadline() const {
     const Line& line = current();
     if (line.command != Command::End)
         fail(line, "the program did not get to this line within 60 s of program time", 3);
-    std::fprintf(stderr, "quintroce: the program did not become idle after the script's last line within 60 s of program time\n");
+    std::fprintf(stderr,
+                 "quintroce: the program did not become idle after the script's last line within 60 s of program "
+                 "time\n");
     runtime::end_process(3);
 }
 
 std::optional<uint64_t> Runner::due_ms() const {
     if (hold_until_) return std::nullopt;
+    // A line still being carried out holds the script up: only the limit
+    // can end an idle wait inside it (a modal loop that a settext opened).
+    if (serving_) return deadline_ms_ + 1;
     uint64_t time = current().time_ms;
     if (time > runtime::now_ms()) return time;
     return std::nullopt;

@@ -204,100 +204,86 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     return nullptr;
 }
 
-LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
+namespace {
+
+// The extra window bytes at a byte offset, read or replaced as a value of
+// type T (LONG or LONG_PTR); the old value is returned either way.
+template <class T>
+T access_extra(HWND hwnd, int index, const T* replacement) {
     Window* w = find_window(hwnd);
     if (!w) {
         set_last_error(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    if (index >= 0) {
-        if (static_cast<size_t>(index) + sizeof(LONG_PTR) > w->extra.size()) {
-            set_last_error(ERROR_INVALID_PARAMETER);
-            return 0;
-        }
-        LONG_PTR v;
-        std::memcpy(&v, w->extra.data() + index, sizeof v);
-        return v;
+    if (static_cast<size_t>(index) + sizeof(T) > w->extra.size()) {
+        set_last_error(ERROR_INVALID_PARAMETER);
+        return 0;
     }
-    switch (index) {
-        case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
-        case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->instance);
-        case GWLP_ID: return static_cast<LONG_PTR>(w->id);
-        case GWL_STYLE: return static_cast<LONG>(w->style);
-        case GWL_EXSTYLE: return static_cast<LONG>(w->ex_style);
-        case GWLP_USERDATA: return w->user_data;
-    }
-    set_last_error(ERROR_INVALID_PARAMETER);
-    return 0;
+    T old;
+    std::memcpy(&old, w->extra.data() + index, sizeof old);
+    if (replacement) std::memcpy(w->extra.data() + index, replacement, sizeof *replacement);
+    return old;
 }
 
-LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
+// The fields behind the negative indexes, read or replaced.
+LONG_PTR access_field(HWND hwnd, int index, const LONG_PTR* replacement) {
     Window* w = find_window(hwnd);
     if (!w) {
         set_last_error(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    LONG_PTR old = GetWindowLongPtrW(hwnd, index);
-    if (index >= 0) {
-        if (static_cast<size_t>(index) + sizeof(LONG_PTR) > w->extra.size()) return 0;
-        std::memcpy(w->extra.data() + index, &value, sizeof value);
-        return old;
+    LONG_PTR old;
+    switch (index) {
+        case GWLP_WNDPROC: old = reinterpret_cast<LONG_PTR>(w->proc); break;
+        case GWLP_HINSTANCE: old = reinterpret_cast<LONG_PTR>(w->instance); break;
+        case GWLP_ID: old = static_cast<LONG_PTR>(w->id); break;
+        case GWL_STYLE: old = static_cast<LONG>(w->style); break;
+        case GWL_EXSTYLE: old = static_cast<LONG>(w->ex_style); break;
+        case GWLP_USERDATA: old = w->user_data; break;
+        default: set_last_error(ERROR_INVALID_PARAMETER); return 0;
     }
+    if (!replacement) return old;
+    LONG_PTR value = *replacement;
     switch (index) {
         case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); break;
         case GWLP_ID: w->id = static_cast<UINT_PTR>(value); break;
         case GWL_STYLE: set_style(w, static_cast<DWORD>(value)); break;
         case GWL_EXSTYLE: w->ex_style = static_cast<DWORD>(value); break;
         case GWLP_USERDATA: w->user_data = value; break;
-        default: set_last_error(ERROR_INVALID_PARAMETER); return 0;
+        default: set_last_error(ERROR_INVALID_PARAMETER); return 0;  // the module cannot be changed
     }
     return old;
 }
 
+}  // namespace
+
+LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
+    return index >= 0 ? access_extra<LONG_PTR>(hwnd, index, nullptr) : access_field(hwnd, index, nullptr);
+}
+
+LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
+    return index >= 0 ? access_extra<LONG_PTR>(hwnd, index, &value) : access_field(hwnd, index, &value);
+}
+
+// A 64-bit window procedure does not fit into a LONG: GWL_WNDPROC works only
+// through the Ptr calls.
 LONG GetWindowLongW(HWND hwnd, int index) {
-    Window* w = find_window(hwnd);
-    if (!w) {
-        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    if (index >= 0) {
-        if (static_cast<size_t>(index) + sizeof(LONG) > w->extra.size()) {
-            set_last_error(ERROR_INVALID_PARAMETER);
-            return 0;
-        }
-        LONG v;
-        std::memcpy(&v, w->extra.data() + index, sizeof v);
-        return v;
-    }
+    if (index >= 0) return access_extra<LONG>(hwnd, index, nullptr);
     if (index == GWLP_WNDPROC) {
-        // A 64-bit procedure does not fit into a LONG: use the Ptr calls.
         set_last_error(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    return static_cast<LONG>(GetWindowLongPtrW(hwnd, index));
+    return static_cast<LONG>(access_field(hwnd, index, nullptr));
 }
 
 LONG SetWindowLongW(HWND hwnd, int index, LONG value) {
-    Window* w = find_window(hwnd);
-    if (!w) {
-        set_last_error(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    if (index >= 0) {
-        if (static_cast<size_t>(index) + sizeof(LONG) > w->extra.size()) {
-            set_last_error(ERROR_INVALID_PARAMETER);
-            return 0;
-        }
-        LONG old;
-        std::memcpy(&old, w->extra.data() + index, sizeof old);
-        std::memcpy(w->extra.data() + index, &value, sizeof value);
-        return old;
-    }
+    if (index >= 0) return access_extra<LONG>(hwnd, index, &value);
     if (index == GWLP_WNDPROC) {
         set_last_error(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    return static_cast<LONG>(SetWindowLongPtrW(hwnd, index, value));
+    LONG_PTR wide = value;
+    return static_cast<LONG>(access_field(hwnd, index, &wide));
 }
 
 int GetWindowTextW(HWND hwnd, LPWSTR buffer, int size) {

@@ -56,7 +56,7 @@ public:
         const gdi::Surface& screen = gdi::screen();
         int factor = options.scale > 0 ? options.scale : fitting_factor(screen.width, screen.height);
         window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width * factor,
-                                   screen.height * factor, SDL_WINDOW_RESIZABLE);
+                                   screen.height * factor, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
         if (!window_) {
             error = SDL_GetError();
             return false;
@@ -97,7 +97,8 @@ public:
             return;
         }
         uint64_t now = now_ms();
-        if (*until_ms > now) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint64_t>(*until_ms - now, INT32_MAX)));
+        if (*until_ms > now)
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint64_t>(*until_ms - now, INT32_MAX)));
     }
 
     void wait_wall(uint32_t ms) override {
@@ -124,9 +125,18 @@ public:
     }
 
     // The title of the active window; with none active the window keeps the
-    // last one rather than going blank.
+    // last one rather than going blank. The desktop window stays hidden until
+    // the program shows a window of its own, so that a second start, which
+    // only brings the first one forward, never flashes a window or takes the
+    // focus.
     void set_title(const std::string& title) override {
-        if (!title.empty()) SDL_SetWindowTitle(window_, title.c_str());
+        if (title.empty()) return;
+        SDL_SetWindowTitle(window_, title.c_str());
+        if (!shown_) {
+            shown_ = true;
+            SDL_ShowWindow(window_);
+            draw();
+        }
     }
 
     void raise() override {
@@ -286,6 +296,7 @@ private:
     Clock::time_point last_frame_{};
     Clock::duration refresh_interval_{};
     bool frame_waiting_ = false;
+    bool shown_ = false;  // the desktop window has been shown
     bool pressed_ = false;
     sdl::Viewport::Point last_point_{0, 0};
     std::optional<SDL_FingerID> finger_;

@@ -1,0 +1,192 @@
+// Plays a thousand games in this process on the headless host, with a fixed
+// seed and a simple way of choosing rows, and prints the games per second
+// and the memory used: the resident size after game 1, 10, 100 and 1000
+// must not grow from game to game.
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include <windows.h>
+
+#include "../win/src/host/host.h"
+#include "app/app_state.h"
+#include "app/control_map.h"
+#include "app/shell.h"
+#include "game/scoring.h"
+
+// The window layer's start-up, as the executable's main() does it.
+namespace win {
+namespace gdi {
+void init_screen(int width, int height);
+}
+namespace random {
+void seed(std::optional<uint64_t> seed);
+}
+namespace runtime {
+void init(Host& host, const Options& options);
+}
+namespace user {
+void init();
+}
+namespace input {
+void host_focus(bool focused);
+}
+}  // namespace win
+
+namespace {
+
+constexpr int kGames = 1000;
+constexpr UINT kLoseForeground = WM_USER + 1;
+const int kRows[15] = {1006, 1007, 1008, 1009, 1010, 1011, 1013, 1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021};
+
+void pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) continue;
+        if (!IsDialogMessageW(AppState.MainWindow, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+}
+
+void command(int id) {
+    SendMessageW(AppState.MainWindow, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    pump();
+}
+
+int face(int die) { return static_cast<int>(GetDlgItemInt(AppState.MainWindow, die, nullptr, FALSE)); }
+
+// Keeps the dice of the most frequent face and picks the others.
+void pick_for_reroll() {
+    int count[7] = {};
+    for (int die = FirstDie; die < FirstDie + DiceCount; ++die) ++count[face(die)];
+    int keep = 1;
+    for (int f = 2; f <= 6; ++f)
+        if (count[f] >= count[keep]) keep = f;
+    for (int die = FirstDie; die < FirstDie + DiceCount; ++die)
+        if (face(die) != keep) command(die);
+}
+
+bool filled(int row) {
+    WCHAR text[32];
+    GetDlgItemTextW(AppState.MainWindow, row, text, 32);
+    for (WCHAR* c = text; *c; ++c)
+        if (*c == u'\t') return true;
+    return false;
+}
+
+// The empty row where the dice score most; the first of equals.
+int best_row() {
+    int best = 0;
+    LONG best_score = -1;
+    for (int row : kRows) {
+        if (filled(row)) continue;
+        LONG score = CategoryScore(AppState.MainWindow, row);
+        if (score > best_score) best = row, best_score = score;
+    }
+    return best;
+}
+
+// The celebration of a new best score runs until the player switches away:
+// a message posted before the last Play is handled by its first pump.
+LRESULT CALLBACK stopper_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kLoseForeground) {
+        win::input::host_focus(false);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND make_stopper() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = stopper_proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = u"BenchStopper";
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, u"BenchStopper", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
+}
+
+int play_game(HWND stopper) {
+    command(NewGameButton);
+    for (int turn = 0; turn < 15; ++turn) {
+        for (int reroll = 0; reroll < 2; ++reroll) {
+            pick_for_reroll();
+            command(PlayButton);
+        }
+        command(best_row());
+        if (turn == 14) PostMessageW(stopper, kLoseForeground, 0, 0);
+        command(PlayButton);
+        win::input::host_focus(true);
+    }
+    // The score row reads "Score \t" and the number.
+    WCHAR text[32];
+    GetDlgItemTextW(AppState.MainWindow, ScoreRow, text, 32);
+    int score = 0;
+    for (WCHAR* c = text; *c; ++c)
+        if (*c >= u'0' && *c <= u'9') score = score * 10 + (*c - u'0');
+    return score;
+}
+
+long resident_kib() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+}  // namespace
+
+int main() {
+    char home[] = "/tmp/quintroce-bench-XXXXXX";
+    if (!mkdtemp(home)) return 1;
+    std::string runtime = std::string(home) + "/runtime";
+    mkdir(runtime.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", home, 1);
+
+    win::Options options;
+    options.headless = true;
+    options.seed = 2004;
+    win::random::seed(options.seed);
+    win::gdi::init_screen(options.screen_width, options.screen_height);
+    auto host = win::make_headless_host();
+    std::string error;
+    if (!host->start(options, error)) {
+        std::fprintf(stderr, "headless host: %s\n", error.c_str());
+        return 1;
+    }
+    win::runtime::init(*host, options);
+    win::user::init();
+    if (!RegisterDiceClass() || !RegisterGlyphClass() || !OpenMainWindow(GetModuleHandleW(nullptr), SW_SHOWNORMAL))
+        return 1;
+    pump();
+    HWND stopper = make_stopper();
+
+    long total = 0, best = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (int game = 1; game <= kGames; ++game) {
+        int score = play_game(stopper);
+        total += score;
+        if (score > best) best = score;
+        if (game == 1 || game == 10 || game == 100 || game == 1000)
+            std::printf("after game %4d: resident %ld KiB\n", game, resident_kib());
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%d games in %.2f s: %.1f games per second\n", kGames, seconds, kGames / seconds);
+    std::printf("mean score %.1f, best %ld, stored best %ld\n", static_cast<double>(total) / kGames, best,
+                static_cast<long>(AppState.HighScore));
+    std::printf("peak resident (ru_maxrss): %ld KiB\n", usage.ru_maxrss);
+    SendMessageW(AppState.MainWindow, WM_COMMAND, IDCANCEL, 0);
+    return 0;
+}

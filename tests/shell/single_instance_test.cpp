@@ -1,0 +1,191 @@
+// One game per user: a second start finds the first by its mutex and its
+// window title, brings that window forward and ends with status 0.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+
+#include <windows.h>
+
+#include "app/app_state.h"
+#include "app/control_map.h"
+#include "app/shell.h"
+#include "shell_fixtures.h"
+#include "support/game_harness.h"
+#include "user/internal.h"
+
+namespace {
+
+using shell_test::BackgroundGame;
+using shell_test::dumps;
+using shell_test::integer;
+using shell_test::kMutexName;
+using shell_test::kTitle;
+
+// --- Two real processes ---------------------------------------------------
+
+TEST(SingleInstance, SecondStartWhileTheFirstRunsEndsWithoutAWindow) {
+    test::TempDir home;
+    const std::string ready = home.path() + "/ready.json";
+    BackgroundGame first("dump " + ready + "\nhold 3000\ndump\n", home.path());
+    ASSERT_TRUE(first.wait_for_dump(ready)) << first.err();
+
+    test::Run second = test::run_game("dump\n", home.path());
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.out, "") << "the second start ended before it had a window to dump";
+    EXPECT_EQ(second.err, "");
+
+    ASSERT_EQ(first.wait(), 0) << first.err();
+    auto after_hold = dumps(first.out());
+    ASSERT_EQ(after_hold.size(), 1u);
+    const json::Value* main = shell_test::top_level(after_hold[0]);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(after_hold[0]["windows"].array().size(), 1u);
+    EXPECT_EQ(integer(after_hold[0]["foreground"]), integer((*main)["hwnd"]));
+    EXPECT_EQ(integer((*main)["hwnd"]), integer((*shell_test::top_level(json::parse(shell_test::slurp(ready))))["hwnd"]));
+    // Neither process ran the exit path: the script's end stopped the first.
+    EXPECT_FALSE(std::filesystem::exists(shell_test::store_path(home.path())));
+}
+
+// How the first instance ends before the next start.
+struct FirstEnd {
+    const char* name;
+    const char* script;  // after the ready dump
+    int signal;          // sent once the first is up; 0 for none
+    int status;
+};
+
+void PrintTo(const FirstEnd& end, std::ostream* os) { *os << end.name; }
+
+class StartAfterTheFirstEnded : public testing::TestWithParam<FirstEnd> {};
+
+TEST_P(StartAfterTheFirstEnded, Succeeds) {
+    const FirstEnd& end = GetParam();
+    test::TempDir home;
+    const std::string ready = home.path() + "/ready.json";
+    {
+        BackgroundGame first("dump " + ready + "\n" + end.script, home.path());
+        ASSERT_TRUE(first.wait_for_dump(ready)) << first.err();
+        if (end.signal) first.signal(end.signal);
+        ASSERT_EQ(first.wait(), end.status) << first.err();
+    }
+    test::Run next = test::run_game("dump\n", home.path());
+    EXPECT_EQ(next.status, 0) << next.err;
+    auto lines = dumps(next.out);
+    ASSERT_EQ(lines.size(), 1u) << next.err;
+    EXPECT_NE(shell_test::top_level(lines[0]), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, StartAfterTheFirstEnded,
+                         testing::Values(FirstEnd{"Closed", "close\n", 0, 0},
+                                         FirstEnd{"ScriptEnded", "wait 10\n", 0, 0},
+                                         FirstEnd{"Killed", "hold 20000\n", SIGKILL, 128 + SIGKILL}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- This process as the first instance ---------------------------------
+//
+// The state between the exit path's DestroyWindow and the end of the
+// process cannot be held still in a real run of the game, so this process
+// plays the first instance: it runs the game through the harness, holds the
+// mutex as WinMain does, and starts the real executable as the second one
+// against the same runtime directory.
+
+// The home that test::run_game needs to meet this process's runtime directory.
+std::string this_process_home() {
+    std::filesystem::path runtime = std::getenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(runtime.filename(), "runtime");
+    return runtime.parent_path().string();
+}
+
+// The single-instance mutex as the first instance holds it; the handle is
+// closed at the end, as the process's end would.
+class HeldInstance : public testing::Test {
+protected:
+    void SetUp() override {
+        AppState.InstanceMutex = AcquireSingleInstance(kMutexName);
+        ASSERT_NE(AppState.InstanceMutex, nullptr);
+        mutex_ = AppState.InstanceMutex;
+    }
+    void TearDown() override {
+        game_.close();
+        if (mutex_) CloseHandle(mutex_);
+    }
+    void close_mutex() {
+        CloseHandle(mutex_);
+        mutex_ = nullptr;
+    }
+
+    test::Game game_;
+    HANDLE mutex_ = nullptr;
+};
+
+TEST_F(HeldInstance, SecondStartBringsTheRunningWindowForward) {
+    win::user::deactivate_all();
+    ASSERT_EQ(GetForegroundWindow(), nullptr);
+
+    test::Run second = test::run_game("dump\n", this_process_home());
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.out, "");
+
+    game_.pump();  // the request is served when the game next looks for messages
+    EXPECT_EQ(GetForegroundWindow(), game_.main());
+}
+
+TEST_F(HeldInstance, SecondStartAfterTheWindowIsGoneEndsAndActivatesNothing) {
+    game_.close();  // the exit path: window destroyed, mutex released but still open
+    ASSERT_FALSE(IsWindow(game_.main()));
+    ASSERT_EQ(FindWindowW(nullptr, kTitle), nullptr);
+
+    test::Run second = test::run_game("dump\n", this_process_home());
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.out, "") << "the name still exists, so the second start must not open a window";
+    game_.pump();
+    EXPECT_EQ(GetForegroundWindow(), nullptr);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+
+    // It was the open handle that stopped it: once that goes, a start succeeds.
+    close_mutex();
+    test::Run third = test::run_game("dump\n", this_process_home());
+    EXPECT_EQ(third.status, 0) << third.err;
+    EXPECT_EQ(dumps(third.out).size(), 1u);
+}
+
+TEST_F(HeldInstance, SecondStartLeavesTheFirstsStateAlone) {
+    game_.command(NewGameButton);
+    AppStateRecord before = AppState;
+    test::Run second = test::run_game("dump\n", this_process_home());
+    EXPECT_EQ(second.status, 0);
+    game_.pump();
+    EXPECT_EQ(AppState.InstanceMutex, before.InstanceMutex);
+    EXPECT_EQ(AppState.MainWindow, before.MainWindow);
+    EXPECT_EQ(AppState.GameStarted, 1);
+    EXPECT_EQ(AppState.RollCount, before.RollCount);
+    EXPECT_TRUE(IsWindowVisible(game_.control(1000))) << "the game goes on";
+}
+
+// --- AcquireSingleInstance itself -------------------------------------------
+//
+// A refused call leaves its handle open until the process ends, so these
+// run in a process of their own (a death test) whose exit code names the
+// first check that failed.
+
+int acquire_while_held() {
+    test::Game game;
+    win::user::deactivate_all();
+    HANDLE first = AcquireSingleInstance(kMutexName);
+    if (!first) return 1;
+    if (GetForegroundWindow()) return 2;  // the only instance brings nothing forward
+    if (AcquireSingleInstance(kMutexName)) return 3;
+    if (GetForegroundWindow() != game.main()) return 4;
+    // The refused call's own handle still holds the name after the first goes.
+    CloseHandle(first);
+    if (AcquireSingleInstance(kMutexName)) return 5;
+    return 0;
+}
+
+TEST(AcquireSingleInstanceDeathTest, RefusedWhileTheNameIsHeldAndBringsTheWindowForward) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(acquire_while_held()), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
