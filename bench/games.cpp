@@ -15,30 +15,16 @@
 
 #include <windows.h>
 
-#include "../win/src/host/host.h"
 #include "app/app_state.h"
 #include "app/control_map.h"
 #include "app/shell.h"
 #include "game/scoring.h"
-
-// The window layer's start-up, as the executable's main() does it.
-namespace win {
-namespace gdi {
-void init_screen(int width, int height);
-}
-namespace random {
-void seed(std::optional<uint64_t> seed);
-}
-namespace runtime {
-void init(Host& host, const Options& options);
-}
-namespace user {
-void init();
-}
-namespace input {
-void host_focus(bool focused);
-}
-}  // namespace win
+#include "gdi/surface.h"
+#include "host/host.h"
+#include "kernel/random.h"
+#include "runtime/runtime.h"
+#include "user/input.h"
+#include "user/user.h"
 
 namespace {
 
