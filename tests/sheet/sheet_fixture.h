@@ -26,6 +26,7 @@ struct Write {
     std::u16string text;  // the new text; u"<shown>" for a show
     bool operator==(const Write&) const = default;
 };
+void PrintTo(const Write& write, std::ostream* out);
 
 // Subclasses controls of the main window so every WM_SETTEXT and every
 // WM_SHOWWINDOW that shows them is appended to `writes`, in order.
@@ -59,8 +60,3 @@ protected:
 };
 
 }  // namespace sheet
-
-// Readable failure messages for UTF-16 texts.
-namespace std {
-void PrintTo(const u16string& text, ostream* out);
-}

@@ -24,10 +24,13 @@ foreach(i RANGE 0 ${last} 3)
   list(GET WIN_FONTS ${i} symbol)
   list(GET WIN_FONTS ${j} file)
   list(GET WIN_FONTS ${k} package)
-  find_file(WIN_FONT_PATH_${symbol} NAMES ${file} PATHS ${WIN_FONT_DIRS} NO_DEFAULT_PATH)
-  set(path "${WIN_FONT_PATH_${symbol}}")
+  # The cached path is named after the file, so that choosing another file
+  # for a symbol finds it afresh.
+  string(MAKE_C_IDENTIFIER "${file}" file_id)
+  find_file(WIN_FONT_PATH_${file_id} NAMES ${file} PATHS ${WIN_FONT_DIRS} NO_DEFAULT_PATH)
+  set(path "${WIN_FONT_PATH_${file_id}}")
   if(NOT path)
-    unset(WIN_FONT_PATH_${symbol} CACHE)
+    unset(WIN_FONT_PATH_${file_id} CACHE)
     message(FATAL_ERROR "Font ${file} not found in ${WIN_FONT_DIRS}: "
                         "install it with `apt-get install ${package}`.")
   endif()
