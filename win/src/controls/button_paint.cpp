@@ -15,14 +15,6 @@ constexpr int kCaptionMarginY = 3;
 // The focus rectangle lies one pixel inside the edge and the default frame.
 constexpr int kFocusInset = 4;
 
-std::u16string window_text(HWND hwnd) {
-    int length = GetWindowTextLengthW(hwnd);
-    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-    int copied = GetWindowTextW(hwnd, text.data(), length + 1);
-    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-    return text;
-}
-
 UINT horizontal_format(DWORD style) {
     switch (style & BS_CENTER) {
         case BS_LEFT: return DT_LEFT;

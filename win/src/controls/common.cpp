@@ -41,4 +41,12 @@ HBRUSH default_ctlcolor(UINT msg, HDC hdc) {
     return nullptr;
 }
 
+std::u16string window_text(HWND hwnd) {
+    int length = GetWindowTextLengthW(hwnd);
+    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+    int copied = GetWindowTextW(hwnd, text.data(), length + 1);
+    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+    return text;
+}
+
 }  // namespace win::controls

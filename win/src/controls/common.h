@@ -1,6 +1,8 @@
 // Small pieces that the control procedures share.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 #include <windows.h>
@@ -26,6 +28,9 @@ inline DWORD style_of(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd
 
 // WM_COMMAND with the control's identifier and `code` to its parent.
 void notify_parent(HWND hwnd, WORD code);
+
+// The control's whole window text.
+std::u16string window_text(HWND hwnd);
 
 // Asks the parent for the control's brush (WM_CTLCOLORBTN and friends); a
 // parent that answers 0 gets the system default, as DefWindowProcW gives it.

@@ -66,14 +66,6 @@ void delete_loaded_bitmap(HWND hwnd) {
     SetWindowLongW(hwnd, kImageOffset, 0);
 }
 
-std::u16string window_text(HWND hwnd) {
-    int length = GetWindowTextLengthW(hwnd);
-    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-    int copied = GetWindowTextW(hwnd, text.data(), length + 1);
-    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-    return text;
-}
-
 UINT text_format(DWORD style) {
     UINT format = DT_WORDBREAK;
     switch (style & SS_TYPEMASK) {
