@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "json_reader.h"
+#include "support/json_reader.h"
 #include "process.h"
 #include "scripted_program.h"
 

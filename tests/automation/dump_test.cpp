@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "json_reader.h"
+#include "support/json_reader.h"
 #include "scripted_program.h"
 
 namespace {

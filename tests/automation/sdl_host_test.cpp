@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "json_reader.h"
+#include "support/json_reader.h"
 #include "scripted_program.h"
 
 namespace {

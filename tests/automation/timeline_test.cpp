@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "json_reader.h"
+#include "support/json_reader.h"
 #include "scripted_program.h"
 
 namespace {

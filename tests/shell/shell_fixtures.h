@@ -21,7 +21,7 @@
 
 #include <windows.h>
 
-#include "automation/json_reader.h"
+#include "support/json_reader.h"
 #include "support/program.h"
 
 extern char** environ;

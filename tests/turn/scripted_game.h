@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/json_reader.h"
+#include "support/json_reader.h"
 #include "support/program.h"
 
 namespace turn {
