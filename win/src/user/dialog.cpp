@@ -36,9 +36,10 @@ HWND template_default(Window* d) {
     return nullptr;
 }
 
+// The dialog's own default button. Not found by asking the buttons: a
+// push button that has the focus draws itself as the default for that time.
 HWND defid_button(Window* d) {
-    if (d->dialog->default_id) return GetDlgItem(d->hwnd, d->dialog->default_id);
-    return template_default(d);
+    return d->dialog->default_id ? GetDlgItem(d->hwnd, d->dialog->default_id) : nullptr;
 }
 
 void set_default_look(HWND button, bool is_default) {
@@ -113,6 +114,7 @@ HWND create_dialog(HINSTANCE instance, LPCDLGTEMPLATEW tmpl, HWND owner, DLGPROC
     if (!d) return nullptr;
     HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE);
     d->dialog->default_button = template_default(d);
+    if (d->dialog->default_button) d->dialog->default_id = GetDlgCtrlID(d->dialog->default_button);
     if (SendMessageW(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && (d = find_window(hwnd)))
         d->dialog->saved_focus = first;
     if (!(d = find_window(hwnd))) return nullptr;
@@ -165,11 +167,8 @@ LRESULT dialog_default(Window* d, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (HWND saved = d->dialog->saved_focus; saved && IsWindow(saved) && IsChild(hwnd, saved))
                 SetFocus(saved);
             return 0;
-        case DM_GETDEFID: {
-            HWND b = defid_button(d);
-            int id = d->dialog->default_id ? d->dialog->default_id : (b ? GetDlgCtrlID(b) : 0);
-            return id ? MAKELRESULT(id, DC_HASDEFID) : 0;
-        }
+        case DM_GETDEFID:
+            return d->dialog->default_id ? MAKELRESULT(d->dialog->default_id, DC_HASDEFID) : 0;
         case DM_SETDEFID: {
             d->dialog->default_id = static_cast<int>(wParam);
             HWND wanted = GetDlgItem(hwnd, static_cast<int>(wParam));

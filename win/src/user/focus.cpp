@@ -98,8 +98,10 @@ void focus_lost_window(Window* w) {
         Window* next = (w->parent && w->parent != desktop() && !w->parent->destroying) ? w->parent : nullptr;
         SetFocus(next ? next->hwnd : nullptr);
     }
+    // A disabled window stays active, as on Win32: only hiding and
+    // destroying hand the activation on.
     Window* active = find_window(g_active);
-    if (active && within(active, w) && (w->destroying || !is_shown(w) || (w->style & WS_DISABLED))) {
+    if (active && within(active, w) && (w->destroying || !is_shown(w))) {
         g_active = nullptr;
         if (Window* next = successor_of(active)) activate(next, false);
     }

@@ -35,7 +35,7 @@ struct DialogState {
     bool modal = false;
     bool ended = false;
     INT_PTR result = 0;
-    int default_id = 0;     // DM_SETDEFID; 0 = the template's default button
+    int default_id = 0;     // the template's default button, or DM_SETDEFID's; 0 = none
     HWND saved_focus = nullptr;
     HWND default_button = nullptr;  // the push button drawn as the default one
 };
