@@ -19,12 +19,10 @@
 #include "app/control_map.h"
 #include "app/shell.h"
 #include "game/scoring.h"
-#include "gdi/surface.h"
-#include "host/host.h"
 #include "kernel/random.h"
+#include "runtime/in_process.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
-#include "user/user.h"
 
 namespace {
 
@@ -138,19 +136,11 @@ int main() {
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("XDG_CONFIG_HOME", home, 1);
 
-    win::Options options;
-    options.headless = true;
-    options.seed = 2004;
-    win::random::seed(options.seed);
-    win::gdi::init_screen(options.screen_width, options.screen_height);
-    auto host = win::make_headless_host();
-    std::string error;
-    if (!host->start(options, error)) {
-        std::fprintf(stderr, "headless host: %s\n", error.c_str());
+    win::random::seed(2004);
+    if (!win::runtime::start_headless_in_process()) {
+        std::fprintf(stderr, "the headless host cannot start\n");
         return 1;
     }
-    win::runtime::init(*host, options);
-    win::user::init();
     if (!RegisterDiceClass() || !RegisterGlyphClass() || !OpenMainWindow(GetModuleHandleW(nullptr), SW_SHOWNORMAL))
         return 1;
     pump();

@@ -5,24 +5,13 @@
 
 #include "gdi/dc.h"
 #include "gdi/surface.h"
-#include "host/host.h"
+#include "runtime/in_process.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
-#include "user/user.h"
 
 namespace controls_test {
 
-void start_layer() {
-    if (win::runtime::running()) return;
-    static std::unique_ptr<win::Host> host = win::make_headless_host();
-    static win::Options options;
-    options.headless = true;
-    win::gdi::init_screen(options.screen_width, options.screen_height);
-    std::string error;
-    host->start(options, error);
-    win::runtime::init(*host, options);
-    win::user::init();
-}
+void start_layer() { win::runtime::start_headless_in_process(); }
 
 namespace {
 

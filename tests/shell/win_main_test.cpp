@@ -20,6 +20,7 @@
 #include "automation/script.h"
 #include "gdi/surface.h"
 #include "host/host.h"
+#include "runtime/in_process.h"
 #include "runtime/runtime.h"
 #include "shell_fixtures.h"
 #include "support/game_harness.h"
@@ -87,15 +88,7 @@ bool start_headless_layer() {
     std::filesystem::permissions(home + "/runtime", std::filesystem::perms::owner_all);
     setenv("XDG_RUNTIME_DIR", (home + "/runtime").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    static win::Options options;
-    options.headless = true;
-    win::gdi::init_screen(options.screen_width, options.screen_height);
-    static std::unique_ptr<win::Host> host = win::make_headless_host();
-    std::string error;
-    if (!host->start(options, error)) return false;
-    win::runtime::init(*host, options);
-    win::user::init();
-    return true;
+    return win::runtime::start_headless_in_process();
 }
 
 // The whole run in a process that has not registered the classes yet:

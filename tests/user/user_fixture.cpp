@@ -11,11 +11,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "gdi/surface.h"
-#include "host/host.h"
+#include "runtime/in_process.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
-#include "user/user.h"
 
 namespace user_test {
 
@@ -94,26 +92,20 @@ void register_classes() {
     if (!RegisterClassW(&wc)) throw std::runtime_error("cannot register the double-click class");
 }
 
-std::unique_ptr<win::Host> g_host;
+bool g_started = false;
 
 }  // namespace
 
 void start_layer() {
-    if (g_host) return;
+    if (g_started) return;
     char pattern[] = "/tmp/quintroce-user-XXXXXX";
     if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
     std::string runtime = std::string(pattern) + "/runtime";
     mkdir(runtime.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("XDG_CONFIG_HOME", pattern, 1);
-    win::Options options;
-    options.headless = true;
-    win::gdi::init_screen(options.screen_width, options.screen_height);
-    g_host = win::make_headless_host();
-    std::string error;
-    if (!g_host->start(options, error)) throw std::runtime_error("headless host: " + error);
-    win::runtime::init(*g_host, options);
-    win::user::init();
+    if (!win::runtime::start_headless_in_process()) throw std::runtime_error("the headless host cannot start");
+    g_started = true;
     register_classes();
 }
 
