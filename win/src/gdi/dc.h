@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include <windows.h>
 
@@ -31,6 +33,10 @@ SIZE font_base_units(HFONT font);
 // Draws a bitmap (an HBITMAP as LoadImageW gives it) at (x, y) of a DC.
 bool draw_bitmap(HDC hdc, HBITMAP bitmap, int x, int y);
 SIZE bitmap_size(HBITMAP bitmap);
+
+// An icon's pixels as 0xAARRGGBB, top row first (transparent where its mask
+// is set), for the host's desktop window. False for a stale handle.
+bool icon_pixels(HICON icon, int& width, int& height, std::vector<uint32_t>& argb);
 
 // Live objects made by the program, for the debug query of the layer.
 size_t live_gdi_objects();

@@ -118,6 +118,20 @@ SIZE bitmap_size(HBITMAP bitmap) {
     return b ? SIZE{b->surface.width, b->surface.height} : SIZE{0, 0};
 }
 
+bool icon_pixels(HICON icon, int& width, int& height, std::vector<uint32_t>& argb) {
+    const DibImage* image = icons().get(icon);
+    if (!image) return false;
+    width = image->width;
+    height = image->height;
+    argb.resize(image->pixels.size());
+    for (size_t i = 0; i < argb.size(); ++i) {
+        bool transparent = i < image->mask.size() && image->mask[i];
+        uint32_t alpha = !image->alpha.empty() ? image->alpha[i] : (transparent ? 0u : 255u);
+        argb[i] = (alpha << 24) | (image->pixels[i] & 0xffffff);
+    }
+    return true;
+}
+
 }  // namespace win::gdi
 
 using namespace win::gdi;

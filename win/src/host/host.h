@@ -69,6 +69,14 @@ public:
     virtual void set_title(const std::string& title) = 0;
     virtual void raise() = 0;
 
+    // The desktop window's icon: width x height pixels, each 0xAARRGGBB, top
+    // row first. Hosts without a desktop window ignore it.
+    virtual void set_icon(int width, int height, std::span<const uint32_t> argb) {
+        (void)width;
+        (void)height;
+        (void)argb;
+    }
+
     // Sound output. play() stops whatever still plays and starts `clip`.
     virtual void play_sound(const SoundClip& clip) = 0;
     virtual void stop_sound() = 0;

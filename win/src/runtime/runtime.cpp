@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "gdi/dc.h"
 #include "ipc/ipc.h"
 #include "kernel/text.h"
 #include "runtime/close_request.h"
@@ -20,7 +21,15 @@ std::u16string g_title;
 bool g_title_set = false;
 int g_yield_depth = 0;  // yields nest when a handler run from a yield yields again
 
+// The desktop window shows the active window's title and icon.
 void keep_title() {
+    static HICON shown_icon = nullptr;
+    if (HICON icon = user::active_icon(); icon && icon != shown_icon) {
+        int width, height;
+        std::vector<uint32_t> argb;
+        if (gdi::icon_pixels(icon, width, height, argb)) host().set_icon(width, height, argb);
+        shown_icon = icon;
+    }
     std::u16string title = user::active_title();
     if (g_title_set && title == g_title) return;
     g_title = std::move(title);

@@ -72,6 +72,12 @@ std::u16string active_title() {
     return w ? w->text : std::u16string();
 }
 
+HICON active_icon() {
+    Window* w = desktop() ? active_window() : nullptr;
+    if (!w) return nullptr;
+    return w->small_icon ? w->small_icon : w->big_icon;
+}
+
 void publish_top_levels() {
     if (!desktop()) return;
     std::vector<ipc::PublishedWindow> list;

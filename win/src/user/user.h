@@ -22,8 +22,10 @@ void external_close();
 // The window's class is "BUTTON" or a superclass registered from it.
 bool is_button_class(HWND hwnd);
 
-// Title of the active top-level window, for the host's desktop window.
+// Title and icon (small, else big, else null) of the active top-level
+// window, for the host's desktop window.
 std::u16string active_title();
+HICON active_icon();
 
 // Registers a class of the layer's own controls: found by GetClassInfoW
 // with a null module and by dialogs of every module.

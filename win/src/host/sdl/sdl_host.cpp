@@ -139,6 +139,16 @@ public:
         }
     }
 
+    void set_icon(int width, int height, std::span<const uint32_t> argb) override {
+        if (argb.size() != static_cast<size_t>(width) * height) return;
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb.data()), width, height, 32, width * 4,
+                                               SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return;
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
+    }
+
     void raise() override {
         SDL_RestoreWindow(window_);
         SDL_RaiseWindow(window_);
