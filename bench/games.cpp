@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -164,5 +165,7 @@ int main() {
                 static_cast<long>(AppState.HighScore));
     std::printf("peak resident (ru_maxrss): %ld KiB\n", usage.ru_maxrss);
     SendMessageW(AppState.MainWindow, WM_COMMAND, IDCANCEL, 0);
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
     return 0;
 }

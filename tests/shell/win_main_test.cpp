@@ -21,6 +21,7 @@
 #include "gdi/surface.h"
 #include "host/host.h"
 #include "runtime/in_process.h"
+#include "support/private_dirs.h"
 #include "runtime/runtime.h"
 #include "shell_fixtures.h"
 #include "support/game_harness.h"
@@ -81,13 +82,7 @@ int classes_taken() {
 // The layer on the headless host, as the executable's main() starts it,
 // in private per-user directories.
 bool start_headless_layer() {
-    char pattern[] = "/tmp/quintroce-winmain-XXXXXX";
-    if (!mkdtemp(pattern)) return false;
-    std::string home = pattern;
-    std::filesystem::create_directories(home + "/runtime");
-    std::filesystem::permissions(home + "/runtime", std::filesystem::perms::owner_all);
-    setenv("XDG_RUNTIME_DIR", (home + "/runtime").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    test::use_private_user_dirs();
     return win::runtime::start_headless_in_process();
 }
 

@@ -1,5 +1,7 @@
 #include "support/game_harness.h"
 
+#include "support/private_dirs.h"
+
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,11 +26,7 @@ bool g_classes = false;
 
 void start_layer() {
     if (g_started) return;
-    char pattern[] = "/tmp/quintroce-game-XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-    std::string runtime = std::string(pattern) + "/runtime";
-    mkdir(runtime.c_str(), 0700);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    use_private_user_dirs();
     if (!win::runtime::start_headless_in_process()) throw std::runtime_error("the headless host cannot start");
     g_started = true;
 }
@@ -38,9 +36,7 @@ void start_layer() {
 
 Game::Game(uint64_t seed) {
     start_layer();
-    char pattern[] = "/tmp/quintroce-home-XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-    home_ = pattern;
+    home_ = new_private_dir("home");
     setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
     win::random::seed(seed);
     // A fresh record, as at process start; the classes stay registered.

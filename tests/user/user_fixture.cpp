@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "runtime/in_process.h"
+#include "support/private_dirs.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
 
@@ -98,12 +99,7 @@ bool g_started = false;
 
 void start_layer() {
     if (g_started) return;
-    char pattern[] = "/tmp/quintroce-user-XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-    std::string runtime = std::string(pattern) + "/runtime";
-    mkdir(runtime.c_str(), 0700);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", pattern, 1);
+    test::use_private_user_dirs();
     if (!win::runtime::start_headless_in_process()) throw std::runtime_error("the headless host cannot start");
     g_started = true;
     register_classes();
