@@ -12,6 +12,7 @@
 #include "app/shell.h"
 #include "shell_fixtures.h"
 #include "support/game_harness.h"
+#include "support/private_dirs.h"
 #include "user/internal.h"
 
 namespace {
@@ -185,7 +186,7 @@ int acquire_while_held() {
 
 TEST(AcquireSingleInstanceDeathTest, RefusedWhileTheNameIsHeldAndBringsTheWindowForward) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(acquire_while_held()), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(test::end_child(acquire_while_held()), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -102,17 +102,17 @@ int normal_exit() {
 
 TEST(WinMainDeathTest, ReturnsZeroAfterANormalExit) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(normal_exit()), testing::ExitedWithCode(kPassed), "");
+    EXPECT_EXIT(test::end_child(normal_exit()), testing::ExitedWithCode(kPassed), "");
 }
 
 TEST(WinMainDeathTest, ReturnsZeroForASecondInstance) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(second_instance()), testing::ExitedWithCode(kPassed), "");
+    EXPECT_EXIT(test::end_child(second_instance()), testing::ExitedWithCode(kPassed), "");
 }
 
 TEST(WinMainDeathTest, ReturnsZeroWhenAClassCannotBeRegistered) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(classes_taken()), testing::ExitedWithCode(kPassed), "");
+    EXPECT_EXIT(test::end_child(classes_taken()), testing::ExitedWithCode(kPassed), "");
 }
 
 }  // namespace

@@ -44,6 +44,11 @@ const std::string& use_private_user_dirs() {
     return root();
 }
 
+void end_child(int status) {
+    remove_root();
+    std::_Exit(status);
+}
+
 std::string new_private_dir(const std::string& prefix) {
     std::string pattern = use_private_user_dirs() + "/" + prefix + "-XXXXXX";
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
