@@ -2,45 +2,47 @@
 
 #include "app/control_map.h"
 
+// The six face counters: Count(counts, f) is the number of dice showing f.
+static int Count(const int counts[6], int face) { return counts[face - 1]; }
+
 // Scans the faces from 6 down for the first with at least `atLeast` dice.
-static int HighestFaceWith(const int counts[7], int atLeast) {
+static int HighestFaceWith(const int counts[6], int atLeast) {
     for (int face = 6; face >= 1; --face)
-        if (counts[face] >= atLeast) return face;
+        if (Count(counts, face) >= atLeast) return face;
     return 0;
 }
 
-static LONG TwoPairScore(const int counts[7]) {
+static LONG TwoPairScore(const int counts[6]) {
     LONG sum = 0;
     int pairs = 0;
     for (int face = 6; face >= 1; --face) {
-        if (counts[face] < 2) continue;
+        if (Count(counts, face) < 2) continue;
         sum += 2 * face;
-        if (counts[face] >= 4) return 2 * sum;
+        if (Count(counts, face) >= 4) return 2 * sum;
         if (++pairs == 2) return sum;
     }
     return 0;
 }
 
-static BOOL HasRun(const int counts[7], int first, int length) {
+static BOOL HasRun(const int counts[6], int first, int length) {
     for (int face = first; face < first + length; ++face)
-        if (counts[face] < 1) return FALSE;
+        if (Count(counts, face) < 1) return FALSE;
     return TRUE;
 }
 
 LONG CategoryScore(HWND dialog, int rowId) {
-    // counts[f] for faces 1 to 6; index 0 is unused.
-    int counts[7] = {0, 0, 0, 0, 0, 0, 0};
+    int counts[6] = {0, 0, 0, 0, 0, 0};
     for (int id = FirstDie; id < FirstDie + DiceCount; ++id) {
         int face = (int)GetDlgItemInt(dialog, id, NULL, TRUE);
         // A text that is no face has no counter and is not counted.
-        if (face >= 1 && face <= 6) counts[face]++;
+        if (face >= 1 && face <= 6) counts[face - 1]++;
     }
     LONG sum = 0;
-    for (int face = 1; face <= 6; ++face) sum += face * counts[face];
+    for (int face = 1; face <= 6; ++face) sum += face * Count(counts, face);
 
     if (rowId >= OnesRow && rowId <= SixesRow) {
         int face = rowId - 1005;
-        return face * counts[face];
+        return face * Count(counts, face);
     }
     switch (rowId) {
         case 1013: return 2 * HighestFaceWith(counts, 2);
@@ -52,8 +54,8 @@ LONG CategoryScore(HWND dialog, int rowId) {
         case 1019: {
             BOOL three = FALSE, two = FALSE;
             for (int face = 1; face <= 6; ++face) {
-                if (counts[face] == 3) three = TRUE;
-                if (counts[face] == 2) two = TRUE;
+                if (Count(counts, face) == 3) three = TRUE;
+                if (Count(counts, face) == 2) two = TRUE;
             }
             return (three && two) ? sum : 0;
         }
