@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"--screen", "0x320"}, std::vector<std::string>{"--screen", "240x"},
                     std::vector<std::string>{"--screen", "240x320x2"}, std::vector<std::string>{"--scale", "0"},
                     std::vector<std::string>{"--scale", "two"}, std::vector<std::string>{"--script"},
-                    std::vector<std::string>{"--headless=yes"}, std::vector<std::string>{"--version=2"}));
+                    std::vector<std::string>{"--headless=yes"}, std::vector<std::string>{"--version=2"},
+                    std::vector<std::string>{"--help", "--bogus"}, std::vector<std::string>{"--version", "extra"}));
 
 // A bad line is found before anything runs: the dump on the line before it
 // is never written.
@@ -66,6 +67,13 @@ TEST(CommandLine, AScriptLineThatDoesNotParseIsReportedWithItsNumber) {
 TEST(CommandLine, AMissingScriptFileIsReported) {
     Directory dir;
     auto result = process::run({"--headless", "--script=" + (dir / "none.txt").string()}, "", dir.path());
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("quintroce: cannot read script"), std::string::npos) << result.err;
+}
+
+TEST(CommandLine, ADirectoryIsNoScript) {
+    Directory dir;
+    auto result = process::run({"--headless", "--script", dir.path().string()}, "", dir.path());
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.err.find("quintroce: cannot read script"), std::string::npos) << result.err;
 }

@@ -56,6 +56,16 @@ TEST_F(Timeline, ADumpRightAfterInputSeesTheInputHandled) {
     EXPECT_EQ(dumps[0]["time_ms"].number(), 500);
 }
 
+// A wait that does not move script time on leaves the next line at the
+// same time as the input before it: it still waits for the program.
+TEST_F(Timeline, AWaitOfNothingStillWaitsForTheInputToBeHandled) {
+    scripted::press_sleeps = 5;
+    auto dumps = run("tap 100\nwait 0\ndump\n");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(button(dumps[0])["text"].string(), "done");
+    EXPECT_EQ(dumps[0]["time_ms"].number(), 500);
+}
+
 TEST_F(Timeline, ALineAfterWaitRunsInsideASleepAtItsTime) {
     scripted::press_sleeps = 5;
     auto dumps = run("tap 100\nwait 250\ndump\ndump\n");

@@ -48,6 +48,26 @@ TEST(SingleInstance, SecondStartWhileTheFirstRunsEndsWithoutAWindow) {
     EXPECT_FALSE(std::filesystem::exists(shell_test::store_path(home.path())));
 }
 
+// Without a display a second start still finds the running game, brings it
+// forward and ends with status 0; only a start that would show a window of
+// its own fails for want of a display.
+TEST(SingleInstance, WithoutADisplayASecondStartStillBringsTheFirstForward) {
+    test::TempDir home;
+    const std::string ready = home.path() + "/ready.json";
+    BackgroundGame first("dump " + ready + "\nhold 3000\ndump\n", home.path());
+    ASSERT_TRUE(first.wait_for_dump(ready)) << first.err();
+
+    test::Run second = test::run_executable({}, home.path());
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.err.find("cannot open a display"), std::string::npos) << second.err;
+    ASSERT_EQ(first.wait(), 0) << first.err();
+
+    test::Run alone = test::run_executable({}, home.path());
+    EXPECT_EQ(alone.status, 1);
+    EXPECT_NE(alone.err.find("quintroce: cannot open a display ("), std::string::npos) << alone.err;
+    EXPECT_NE(alone.err.find("; use --headless to run without one"), std::string::npos) << alone.err;
+}
+
 // How the first instance ends before the next start.
 struct FirstEnd {
     const char* name;

@@ -50,13 +50,22 @@ bool parse_screen(std::string_view text, win::Options& options) {
 }
 
 // Options take their value as the next argument or after '='.
+// --help and --version win over the other options, but only on a command
+// line that is good as a whole.
 Parsed parse_command_line(int argc, char** argv, win::Options& options) {
+    Parsed request = Parsed::Run;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         std::string_view name = arg.substr(0, arg.find('='));
         const bool inline_value = name.size() < arg.size();
-        if (name == "--help" && !inline_value) return Parsed::Help;
-        if (name == "--version" && !inline_value) return Parsed::Version;
+        if (name == "--help" && !inline_value) {
+            if (request == Parsed::Run) request = Parsed::Help;
+            continue;
+        }
+        if (name == "--version" && !inline_value) {
+            if (request == Parsed::Run) request = Parsed::Version;
+            continue;
+        }
         if (name == "--headless" && !inline_value) {
             options.headless = true;
             continue;
@@ -85,7 +94,7 @@ Parsed parse_command_line(int argc, char** argv, win::Options& options) {
         }
         if (!good) return Parsed::Bad;
     }
-    return Parsed::Run;
+    return request;
 }
 
 }  // namespace
@@ -123,12 +132,19 @@ int main(int argc, char** argv) {
     std::unique_ptr<win::Host> host = options.headless ? win::make_headless_host() : win::make_sdl_host();
     std::string error;
     if (!host->start(options, error)) {
-        if (options.headless)
+        if (options.headless) {
             std::fprintf(stderr, "quintroce: cannot start the headless host (%s)\n", error.c_str());
-        else
+            return 1;
+        }
+        // Without a display the program still starts: a second start only
+        // brings the running game forward. It fails when it shows a window.
+        host = win::make_no_display_host(error);
+        std::string headless_error;
+        if (!host->start(options, headless_error)) {
             std::fprintf(stderr, "quintroce: cannot open a display (%s); use --headless to run without one\n",
                          error.c_str());
-        return 1;
+            return 1;
+        }
     }
     win::runtime::init(*host, options);
     win::user::init();

@@ -24,8 +24,16 @@ HWND find_descendant(HWND parent, int id) {
     return nullptr;
 }
 
-HWND control_of_foreground(const Line& line) {
+// The foreground top-level window; while the host's desktop window does not
+// have the desktop's focus there is none, and the script acts on the window
+// that will be foreground again once it has.
+HWND target_window() {
     HWND foreground = GetForegroundWindow();
+    return foreground ? foreground : GetActiveWindow();
+}
+
+HWND control_of_foreground(const Line& line) {
+    HWND foreground = target_window();
     if (!foreground) fail(line, "no foreground window", 2);
     HWND control = find_descendant(foreground, line.control_id);
     if (!control) fail(line, "the foreground window has no control " + std::to_string(line.control_id), 2);
@@ -91,7 +99,7 @@ void carry_out_action(const Line& line) {
             break;
         }
         case Command::Close:
-            if (HWND foreground = GetForegroundWindow()) PostMessageW(foreground, WM_CLOSE, 0, 0);
+            if (HWND foreground = target_window()) PostMessageW(foreground, WM_CLOSE, 0, 0);
             break;
         case Command::Hold:
         case Command::End: break;  // the runner's own

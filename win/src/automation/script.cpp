@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -220,8 +221,10 @@ std::variant<Script, ParseError> parse_script(std::string_view text) {
         uint32_t wait_ms = 0;
         try {
             if (!parse_command(content, line, wait_ms)) {
+                // Only a wait that moves script time on frees the next line
+                // from waiting for the program to be idle.
                 time += wait_ms;
-                after_wait = true;
+                after_wait = after_wait || wait_ms > 0;
                 continue;
             }
         } catch (const Failure& failure) {
@@ -244,6 +247,11 @@ std::variant<Script, ParseError> parse_script(std::string_view text) {
 
 std::optional<std::string> read_script(const std::string& path, std::string& error) {
     if (path == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "cannot read script " + path + ": " + std::strerror(EISDIR);
+        return std::nullopt;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot read script " + path + ": " + std::strerror(errno);
@@ -251,6 +259,10 @@ std::optional<std::string> read_script(const std::string& path, std::string& err
     }
     std::ostringstream content;
     content << file.rdbuf();
+    if (file.bad()) {
+        error = "cannot read script " + path;
+        return std::nullopt;
+    }
     return content.str();
 }
 
