@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace win::ipc {
@@ -121,7 +122,11 @@ UniqueFd connect_socket(const std::string& path, const Deadline& deadline, bool&
 
 UniqueFd listen_socket(const std::string& path) {
     sockaddr_un address;
-    if (!socket_address(path, address)) return {};
+    if (!socket_address(path, address)) {
+        // Without the socket a second start could not find this game: say so.
+        std::fprintf(stderr, "quintroce: the runtime directory's path is too long for a socket: %s\n", path.c_str());
+        return {};
+    }
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!fd) return {};
     if (::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return {};
