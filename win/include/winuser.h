@@ -37,6 +37,14 @@ typedef struct tagPAINTSTRUCT {
     BYTE rgbReserved[32];
 } PAINTSTRUCT, *LPPAINTSTRUCT;
 
+// An accelerator: the key (a virtual key, or a character without FVIRTKEY),
+// its modifiers and the command it sends.
+typedef struct tagACCEL {
+    BYTE fVirt;
+    WORD key;
+    WORD cmd;
+} ACCEL, *LPACCEL;
+
 typedef struct tagDRAWITEMSTRUCT {
     UINT CtlType;
     UINT CtlID;
@@ -350,6 +358,7 @@ typedef const DLGTEMPLATE* LPCDLGTEMPLATEW;
 #define VK_RETURN 0x0D
 #define VK_SHIFT 0x10
 #define VK_CONTROL 0x11
+#define VK_MENU 0x12
 #define VK_ESCAPE 0x1B
 #define VK_SPACE 0x20
 #define VK_PRIOR 0x21
@@ -361,6 +370,26 @@ typedef const DLGTEMPLATE* LPCDLGTEMPLATEW;
 #define VK_RIGHT 0x27
 #define VK_DOWN 0x28
 #define VK_DELETE 0x2E
+#define VK_F1 0x70
+#define VK_F2 0x71
+#define VK_F3 0x72
+#define VK_F4 0x73
+#define VK_F5 0x74
+#define VK_F6 0x75
+#define VK_F7 0x76
+#define VK_F8 0x77
+#define VK_F9 0x78
+#define VK_F10 0x79
+#define VK_F11 0x7A
+#define VK_F12 0x7B
+
+// Accelerator flags (ACCEL.fVirt); the last entry of a table resource also
+// carries 0x80.
+#define FVIRTKEY 0x01
+#define FNOINVERT 0x02
+#define FSHIFT 0x04
+#define FCONTROL 0x08
+#define FALT 0x10
 
 // Control identifiers of dialogs.
 #define IDOK 1
@@ -636,5 +665,14 @@ int wsprintfW(LPWSTR buffer, LPCWSTR format, ...);
 
 // Keyboard state.
 SHORT GetKeyState(int virtualKey);
+
+// Accelerator tables: from a resource (freed with the program) or made at
+// run time (freed with DestroyAcceleratorTable).
+HACCEL LoadAcceleratorsW(HINSTANCE instance, LPCWSTR name);
+HACCEL CreateAcceleratorTableW(LPACCEL entries, int count);
+BOOL DestroyAcceleratorTable(HACCEL table);
+// A key of the table becomes WM_COMMAND with notification code 1, sent to
+// `hwnd`; nonzero when the message was translated.
+int TranslateAcceleratorW(HWND hwnd, HACCEL table, LPMSG msg);
 
 void MessageBeep(UINT type);

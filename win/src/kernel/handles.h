@@ -21,6 +21,7 @@ enum class HandleKind : uint8_t {
     Resource = 6,
     Mutex = 7,
     Key = 9,
+    Accelerator = 10,
 };
 
 template <class Handle>

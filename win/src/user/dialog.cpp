@@ -164,7 +164,11 @@ LRESULT dialog_default(Window* d, UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_SETFOCUS:
-            if (HWND saved = d->dialog->saved_focus; saved && IsWindow(saved) && IsChild(hwnd, saved))
+            // The focus goes back to the control that last had it, unless that
+            // can no longer take it (disabled or hidden, as a button that
+            // disabled itself): the dialog then keeps it, so keys still come.
+            if (HWND saved = d->dialog->saved_focus; saved && IsWindow(saved) && IsChild(hwnd, saved) &&
+                                                     IsWindowVisible(saved) && IsWindowEnabled(saved))
                 SetFocus(saved);
             return 0;
         case DM_GETDEFID:

@@ -132,10 +132,14 @@ std::optional<MSG> convert_pointer(const RawEvent& e) {
 
 std::optional<MSG> convert_key(const RawEvent& e) {
     if (e.vk >= 0 && e.vk < 256 && e.kind == RawEvent::Kind::Key) g_key_down[e.vk] = e.down;
+    // Keys go to the focus window, whatever its state, as on Win32; without
+    // a focus window to the active window, unless that is disabled (then the
+    // whole window takes no input).
     HWND target = GetFocus();
-    if (!target) target = GetActiveWindow();
-    // A disabled window takes no input, also as the active window.
-    if (!target || !IsWindowEnabled(target)) return std::nullopt;
+    if (!target) {
+        target = GetActiveWindow();
+        if (!target || !IsWindowEnabled(target)) return std::nullopt;
+    }
     if (e.kind == RawEvent::Kind::Char) return MSG{target, WM_CHAR, e.ch, 1, e.time, {}};
     LPARAM flags = e.down ? 1 : static_cast<LPARAM>(0xC0000001u);
     return MSG{target, static_cast<UINT>(e.down ? WM_KEYDOWN : WM_KEYUP), static_cast<WPARAM>(e.vk), flags, e.time, {}};
