@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "accelerator_table.h"
 #include "dialog_template.h"
 #include "dib.h"
 #include "image.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr uint16_t kBitmapType = 2;
 constexpr uint16_t kIconType = 3;
 constexpr uint16_t kDialogType = 5;
+constexpr uint16_t kAcceleratorType = 9;
 constexpr uint16_t kGroupIconType = 14;
 
 ResourceId numbered(uint16_t number) { return ResourceId{number, {}}; }
@@ -98,6 +100,8 @@ std::vector<CompiledResource> ResourceCompiler::compile(const std::vector<Resour
             add_icon(statement, *icon, out);
         } else if (const auto* bitmap = std::get_if<BitmapSpec>(&statement.body)) {
             add_bitmap(statement, *bitmap, out);
+        } else if (const auto* keys = std::get_if<AcceleratorTableSpec>(&statement.body)) {
+            out.push_back({numbered(kAcceleratorType), statement.name, encode_accelerators(*keys)});
         } else if (const auto* data = std::get_if<DataSpec>(&statement.body)) {
             std::string bytes = read_file(data->file, statement.where);
             out.push_back({ResourceId{std::nullopt, data->type}, statement.name, std::vector<uint8_t>(bytes.begin(), bytes.end())});

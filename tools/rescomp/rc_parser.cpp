@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "rc_lexer.h"
@@ -22,6 +23,16 @@ constexpr std::array<std::pair<const char*, uint16_t>, 6> kClassAtoms{{
     {"LISTBOX", 0x0083},
     {"SCROLLBAR", 0x0084},
     {"COMBOBOX", 0x0085},
+}};
+
+// The virtual keys an accelerator table can name.
+constexpr std::array<std::pair<const char*, uint16_t>, 29> kVirtualKeys{{
+    {"VK_BACK", 0x08},   {"VK_TAB", 0x09},   {"VK_RETURN", 0x0D}, {"VK_ESCAPE", 0x1B}, {"VK_SPACE", 0x20},
+    {"VK_PRIOR", 0x21},  {"VK_NEXT", 0x22},  {"VK_END", 0x23},    {"VK_HOME", 0x24},   {"VK_LEFT", 0x25},
+    {"VK_UP", 0x26},     {"VK_RIGHT", 0x27}, {"VK_DOWN", 0x28},   {"VK_INSERT", 0x2D}, {"VK_DELETE", 0x2E},
+    {"VK_F1", 0x70},     {"VK_F2", 0x71},    {"VK_F3", 0x72},     {"VK_F4", 0x73},     {"VK_F5", 0x74},
+    {"VK_F6", 0x75},     {"VK_F7", 0x76},    {"VK_F8", 0x77},     {"VK_F9", 0x78},     {"VK_F10", 0x79},
+    {"VK_F11", 0x7A},    {"VK_F12", 0x7B},   {"VK_ADD", 0x6B},    {"VK_SUBTRACT", 0x6D},
 }};
 
 std::string upper(std::string text) {
@@ -108,6 +119,9 @@ private:
         } else if (at_word("BITMAP")) {
             take();
             result.body = BitmapSpec{picture()};
+        } else if (at_word("ACCELERATORS")) {
+            take();
+            result.body = accelerators();
         } else if (peek().kind == TokenKind::Word) {
             DataSpec data{to_upper_ascii(utf16(take().text)), {}};
             data.file = string("file name");
@@ -226,6 +240,85 @@ private:
             fail("DEPTH must be 4, 8 or 24");
         picture.depth = static_cast<int>(number(4, 24, "depth"));
         return picture;
+    }
+
+    AcceleratorTableSpec accelerators() {
+        AcceleratorTableSpec table;
+        expect_word("BEGIN");
+        while (!at_word("END")) {
+            if (peek().kind == TokenKind::End) fail("missing END of accelerators");
+            table.keys.push_back(accelerator());
+        }
+        take();
+        if (table.keys.empty()) fail("an accelerator table needs at least one key");
+        return table;
+    }
+
+    // The key as written; `named` is set for a virtual-key name, `text` for
+    // a string.
+    struct WrittenKey {
+        uint16_t value = 0;
+        bool named = false;
+        std::optional<std::u16string> text;
+    };
+
+    WrittenKey accelerator_key() {
+        WrittenKey key;
+        if (peek().kind == TokenKind::Number) {
+            key.value = static_cast<uint16_t>(number(1, 0xFFFF, "key"));
+        } else if (peek().kind == TokenKind::String) {
+            std::u16string text = utf16(string("key"));
+            if (text.size() == 2 && text[0] == u'^' && text[1] >= u'A' && text[1] <= u'Z')
+                key.value = static_cast<uint16_t>(text[1] - u'A' + 1);
+            else if (text.size() == 1)
+                key.value = text[0];
+            else
+                fail("a key string is one character, or ^ and an upper-case letter");
+            key.text = text;
+        } else if (peek().kind == TokenKind::Word) {
+            std::string name = upper(peek().text);
+            auto known = std::find_if(kVirtualKeys.begin(), kVirtualKeys.end(),
+                                      [&](const auto& entry) { return name == entry.first; });
+            if (known == kVirtualKeys.end()) fail("unknown virtual key " + peek().text);
+            take();
+            key.value = known->second;
+            key.named = true;
+        } else {
+            fail("expected a key: a number, a string or a virtual-key name");
+        }
+        return key;
+    }
+
+    AcceleratorSpec accelerator() {
+        SourceLocation where = here();
+        WrittenKey key = accelerator_key();
+        expect_comma();
+        AcceleratorSpec spec;
+        spec.command = word("command");
+        bool virtkey = false, ascii = false;
+        while (skip_comma()) {
+            if (peek().kind != TokenKind::Word) fail("expected VIRTKEY, ASCII, NOINVERT, SHIFT, CONTROL or ALT");
+            std::string option = upper(take().text);
+            if (option == "VIRTKEY") virtkey = true;
+            else if (option == "ASCII") ascii = true;
+            else if (option == "NOINVERT") spec.no_invert = true;
+            else if (option == "SHIFT") spec.shift = true;
+            else if (option == "CONTROL") spec.control = true;
+            else if (option == "ALT") spec.alt = true;
+            else throw CompileError(where, "unknown accelerator option " + option);
+        }
+        if (virtkey && ascii) throw CompileError(where, "an accelerator is VIRTKEY or ASCII, not both");
+        if (key.named && ascii) throw CompileError(where, "a virtual-key name needs VIRTKEY");
+        spec.virtual_key = virtkey || key.named;
+        if (spec.virtual_key && key.text) {
+            char16_t c = (*key.text)[0];
+            bool fits = key.text->size() == 1 && ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'));
+            if (!fits) throw CompileError(where, "a VIRTKEY character is a digit or an upper-case letter");
+        }
+        if (!spec.virtual_key && (spec.shift || spec.control))
+            throw CompileError(where, "SHIFT and CONTROL need VIRTKEY (a character says them itself)");
+        spec.key = key.value;
+        return spec;
     }
 
     IconSpec icon() {

@@ -67,6 +67,22 @@ struct BitmapSpec {
     PictureRef picture;
 };
 
+// One key of an accelerator table: the key (a virtual key, or a character
+// when `virtual_key` is false), its modifiers and its command.
+struct AcceleratorSpec {
+    uint16_t key = 0;
+    uint16_t command = 0;
+    bool virtual_key = false;
+    bool no_invert = false;
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+};
+
+struct AcceleratorTableSpec {
+    std::vector<AcceleratorSpec> keys;
+};
+
 // Any other type: the named file's bytes, unchanged.
 struct DataSpec {
     std::u16string type;
@@ -76,7 +92,7 @@ struct DataSpec {
 struct ResourceStatement {
     SourceLocation where;
     ResourceId name;
-    std::variant<DialogSpec, IconSpec, BitmapSpec, DataSpec> body;
+    std::variant<DialogSpec, IconSpec, BitmapSpec, AcceleratorTableSpec, DataSpec> body;
 };
 
 }  // namespace rescomp
