@@ -25,6 +25,7 @@ struct AppStateRecord {
     WNDPROC DiceBaseProc;
     LONG DieStateOffset;
     WNDPROC ButtonBaseProc;
+    HACCEL Accelerators;  // the main window's keys
 };
 
 extern AppStateRecord AppState;

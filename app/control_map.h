@@ -32,6 +32,19 @@ constexpr int NewGameButton = 1025;
 constexpr int BannerPicture = 1028;
 constexpr int AboutButton = 1029;
 
+// The main window's keys: an accelerator table (resource 130, like the
+// window's template) and the commands it sends, with notification code 1.
+// They lie outside every control identifier, so no control's command can be
+// taken for a key's.
+constexpr int MainAccelerators = 130;
+constexpr int KeyPickDie1 = 40001;  // keys 1 to 5: 40001 to 40005
+constexpr int KeyPlay = 40006;      // Space, Return
+constexpr int KeyNextRow = 40007;   // Down, Right
+constexpr int KeyPreviousRow = 40008;  // Up, Left
+constexpr int KeyNewGame = 40009;   // N
+constexpr int KeyAbout = 40010;     // F1
+constexpr int AcceleratorCode = 1;  // notification code of a key's command
+
 // Controls of the About and Hall of Fame dialogs.
 constexpr int HallOfFameButton = IDCANCEL;
 constexpr int CreditsText = 1033;

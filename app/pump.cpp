@@ -10,10 +10,15 @@ void PumpMessages(void) {
             PostQuitMessage((int)msg.wParam);
             return;
         }
-        if (!IsDialogMessageW(AppState.MainWindow, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        HandleMessage(&msg);
+    }
+}
+
+void HandleMessage(MSG* msg) {
+    if (TranslateAcceleratorW(AppState.MainWindow, AppState.Accelerators, msg)) return;
+    if (!IsDialogMessageW(AppState.MainWindow, msg)) {
+        TranslateMessage(msg);
+        DispatchMessageW(msg);
     }
 }
 

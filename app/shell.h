@@ -16,6 +16,9 @@ void RunMessageLoop(void);
 
 // Handles every pending message now, without waiting.
 void PumpMessages(void);
+// Handles one message taken from the queue as both loops do: the main
+// window's keys first, then the dialog manager, then the window itself.
+void HandleMessage(MSG* msg);
 
 // A control's top-left corner in the client coordinates of the main window.
 BOOL GetControlOrigin(int controlId, POINT* origin);

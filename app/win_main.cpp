@@ -18,6 +18,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, i
 
 BOOL OpenMainWindow(HINSTANCE instance, int showCommand) {
     AppState.Instance = instance;
+    AppState.Accelerators = LoadAcceleratorsW(AppState.Instance, MAKEINTRESOURCEW(MainAccelerators));
 
     HRSRC found = FindResourceW(AppState.Instance, MAKEINTRESOURCEW(MainDialog), RT_DIALOG);
     HGLOBAL loaded = LoadResource(AppState.Instance, found);
@@ -61,10 +62,5 @@ BOOL OpenMainWindow(HINSTANCE instance, int showCommand) {
 
 void RunMessageLoop(void) {
     MSG msg;
-    while (GetMessageW(&msg, NULL, 0, 0)) {
-        if (!IsDialogMessageW(AppState.MainWindow, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
+    while (GetMessageW(&msg, NULL, 0, 0)) HandleMessage(&msg);
 }

@@ -96,3 +96,18 @@ BOOL ResetScoreSheet(HWND dialog) {
     for (const auto& row : rows) SetDlgItemTextW(dialog, row.id, row.label);
     return TRUE;
 }
+
+int NeighbourOpenRow(HWND dialog, int fromRow, BOOL forward) {
+    static const int SheetOrder[] = {1006, 1007, 1008, 1009, 1010, 1011, 1013, 1014,
+                                     1015, 1016, 1017, 1018, 1019, 1020, 1021};
+    const int count = (int)(sizeof SheetOrder / sizeof SheetOrder[0]);
+    int at = forward ? -1 : count;
+    for (int i = 0; i < count; ++i)
+        if (SheetOrder[i] == fromRow) at = i;
+    for (at += forward ? 1 : -1; at >= 0 && at < count; at += forward ? 1 : -1) {
+        BOOL filled;
+        ReadRowScore(GetDlgItem(dialog, SheetOrder[at]), &filled);
+        if (!filled) return SheetOrder[at];
+    }
+    return 0;
+}

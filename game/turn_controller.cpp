@@ -92,6 +92,9 @@ static void NewGame(void) {
 static void BannerGesture(void) {
     AppState.BannerTaps += 1;
     if (AppState.BannerTaps < BannerGestureTaps) return;
+    // Taps pumped during the gesture start a count of their own: from 8 they
+    // would start a second gesture inside this one.
+    AppState.BannerTaps = 0;
     // Played directly, so it sounds even when the game is muted.
     PlaySoundW(TEXT("HighScore"), AppState.Instance, SND_RESOURCE);
     PumpMessages();
@@ -119,6 +122,10 @@ static void EndGame(void) {
 static void PressPlay(void) {
     if (AppState.ScorePending == 1) {
         if (UpdateTotals(AppState.MainWindow)) {
+            // The commit is complete before the ending pumps messages: a tap
+            // during the fanfare must find no tentative score to take back.
+            AppState.ScorePending = 0;
+            AppState.PendingCategory = 0;
             EndGame();
         } else {
             AppState.RollCount = 1;
@@ -162,7 +169,39 @@ static void TapCategory(int id) {
     EnablePlay();
 }
 
+static INT_PTR OnCommand(WPARAM command);
+
+// A key of the main window does what the tap it stands for does, through
+// the same command, and only when that tap could happen.
+static void OnKey(int key) {
+    if (key >= KeyPickDie1 && key < KeyPickDie1 + DiceCount) {
+        HWND die = GetDlgItem(AppState.MainWindow, FirstDie + (key - KeyPickDie1));
+        if (IsWindowVisible(die) && IsWindowEnabled(die)) OnCommand((WPARAM)GetDlgCtrlID(die));
+    } else if (key == KeyPlay) {
+        // Also with Play disabled the key is the main window's: it then does
+        // nothing, rather than press whichever button has the focus.
+        if (AppState.PlayEnabled) OnCommand(PlayButton);
+    } else if (key == KeyNextRow || key == KeyPreviousRow) {
+        if (AppState.GameStarted == 0 || AppState.RollCount == GameOverMark) return;
+        int from = AppState.ScorePending ? (int)AppState.PendingCategory : 0;
+        int row = NeighbourOpenRow(AppState.MainWindow, from, key == KeyNextRow);
+        if (row) OnCommand((WPARAM)row);
+    } else if (key == KeyNewGame) {
+        OnCommand(NewGameButton);
+    } else if (key == KeyAbout) {
+        OnCommand(AboutButton);
+    }
+}
+
+static BOOL IsKeyCommand(WPARAM command) {
+    return HIWORD(command) == AcceleratorCode && LOWORD(command) >= KeyPickDie1 && LOWORD(command) <= KeyAbout;
+}
+
 static INT_PTR OnCommand(WPARAM command) {
+    if (IsKeyCommand(command)) {
+        OnKey(LOWORD(command));
+        return 0;
+    }
     if (command == IDCANCEL || command == IDOK) {
         ExitProgram();
         return 1;

@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"key BackSpace", VK_BACK, u""}, KeyCase{"key Delete", VK_DELETE, u""},
                     KeyCase{"key Left", VK_LEFT, u""}, KeyCase{"key Right", VK_RIGHT, u""},
                     KeyCase{"key Up", VK_UP, u""}, KeyCase{"key Down", VK_DOWN, u""},
+                    KeyCase{"key F1", VK_F1, u""}, KeyCase{"key f1", VK_F1, u""},
                     KeyCase{"key a", 'A', u"a"}, KeyCase{"key Z", 'Z', u"Z"}, KeyCase{"key 7", '7', u"7"},
                     KeyCase{"key +", 0, u"+"}, KeyCase{"key \xc3\xa9", 0, u"\u00e9"},
                     KeyCase{"key \xf0\x9f\x8e\xb2", 0, u"\U0001F3B2"}));

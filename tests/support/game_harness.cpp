@@ -73,10 +73,7 @@ void Game::pump() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) continue;
-        if (!IsDialogMessageW(AppState.MainWindow, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        HandleMessage(&msg);
     }
 }
 

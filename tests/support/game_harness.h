@@ -28,7 +28,8 @@ public:
     void set_text(int id, const std::u16string& text);
 
     // Handles every pending message (input, posted messages, repaints) the
-    // way the message loop would, without ever waiting for more.
+    // way the message loop would (the main window's keys included), without
+    // ever waiting for more.
     void pump();
     // A stylus tap at a screen point / on the centre of a control, handled.
     void tap_at(int x, int y);

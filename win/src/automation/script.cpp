@@ -81,11 +81,12 @@ KeyStroke named_key(std::string_view name) {
         int virtual_key;
         const char16_t* characters;
     };
-    static constexpr std::array<Named, 12> kNames{{
+    static constexpr std::array<Named, 13> kNames{{
         {"Return", VK_RETURN, u""}, {"Escape", VK_ESCAPE, u""}, {"Tab", VK_TAB, u""},
         {"space", VK_SPACE, u" "},  {"BackSpace", VK_BACK, u""}, {"Delete", VK_DELETE, u""},
         {"Left", VK_LEFT, u""},     {"Right", VK_RIGHT, u""},    {"Up", VK_UP, u""},
         {"Down", VK_DOWN, u""},     {"Home", VK_HOME, u""},      {"End", VK_END, u""},
+        {"F1", VK_F1, u""},
     }};
     std::u16string wide = text::from_utf8(name);
     for (const Named& named : kNames)

@@ -21,6 +21,7 @@ int virtual_key(SDL_Keycode key) {
         case SDLK_DOWN: return VK_DOWN;
         case SDLK_HOME: return VK_HOME;
         case SDLK_END: return VK_END;
+        case SDLK_F1: return VK_F1;
         // Shift+Tab moves the focus backwards, so the dialog manager needs them.
         case SDLK_LSHIFT:
         case SDLK_RSHIFT: return VK_SHIFT;
