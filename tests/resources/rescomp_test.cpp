@@ -111,7 +111,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"UnterminatedText", "7 DIALOG 0, 0, 10, 10\nCAPTION \"oops\nBEGIN\nEND\n", 2, "unterminated string"},
         BadInput{"UnknownEscape", "7 DIALOG 0, 0, 10, 10\nBEGIN\n  CONTROL \"a\\qb\", 1, \"BUTTON\", 0, 0, 0, 1, 1\nEND\n", 3, "escape"},
         BadInput{"MissingEnd", "7 DIALOG 0, 0, 10, 10\nBEGIN\n  CONTROL \"a\", 1, \"BUTTON\", 0, 0, 0, 1, 1\n", 4, "END"},
-        BadInput{"DefinedTwice", "1 ICON \"sixteen-colours.xpm\" DEPTH 4\n1 ICON \"sixteen-colours.xpm\" DEPTH 8\n", 2, "twice"}),
+        BadInput{"DefinedTwice", "1 ICON \"sixteen-colours.xpm\" DEPTH 4\n1 ICON \"sixteen-colours.xpm\" DEPTH 8\n", 2, "twice"},
+        BadInput{"EmptyAcceleratorTable", "9 ACCELERATORS\nBEGIN\nEND\n", 3, "at least one key"},
+        BadInput{"AcceleratorsWithoutEnd", "9 ACCELERATORS\nBEGIN\n  \"A\", 1, VIRTKEY\n", 4, "END"},
+        BadInput{"UnknownVirtualKey", "9 ACCELERATORS\nBEGIN\n  VK_NOPE, 1\nEND\n", 3, "VK_NOPE"},
+        BadInput{"UnknownAcceleratorOption", "9 ACCELERATORS\nBEGIN\n  \"A\", 1, VIRTKEY, HYPER\nEND\n", 3, "HYPER"},
+        BadInput{"LowerCaseVirtualKey", "9 ACCELERATORS\nBEGIN\n  \"a\", 1, VIRTKEY\nEND\n", 3, "upper-case"},
+        BadInput{"TwoCharacterKey", "9 ACCELERATORS\nBEGIN\n  \"ab\", 1\nEND\n", 3, "one character"},
+        BadInput{"ShiftOnACharacter", "9 ACCELERATORS\nBEGIN\n  \"a\", 1, ASCII, SHIFT\nEND\n", 3, "VIRTKEY"},
+        BadInput{"VirtualKeyNameAsAscii", "9 ACCELERATORS\nBEGIN\n  VK_F1, 1, ASCII\nEND\n", 3, "VIRTKEY"},
+        BadInput{"AcceleratorDefinedTwice", "9 ACCELERATORS\nBEGIN\n \"A\", 1\nEND\n9 ACCELERATORS\nBEGIN\n \"B\", 2\nEND\n",
+                 5, "twice"}),
     [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
 TEST_F(Rescomp, BadXpmIsReportedAtItsOwnLine) {
@@ -160,6 +170,32 @@ TEST_F(Rescomp, ReadsXpmAsImageMagickWritesIt) {
     }
     EXPECT_TRUE(picture->clear(16, 0));
     EXPECT_EQ(picture->at(16, 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Eight bytes a key: flags, key, command and padding; the last key's flags
+// carry 0x80.
+TEST_F(Rescomp, LaysAcceleratorsOutAsTheTableHoldsThem) {
+    Outcome run = compile(
+        "9 ACCELERATORS\nBEGIN\n"
+        "  \"N\", 40009, VIRTKEY, NOINVERT\n"
+        "  VK_F1, 0x9C4A, SHIFT, CONTROL, ALT\n"
+        "  \"^C\", 7\n"
+        "  \"+\", 8, ASCII\n"
+        "  65, 9, VIRTKEY\n"
+        "END\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<BYTE> expected{
+        0x03, 0, 'N', 0,  0x49, 0x9C, 0, 0,  // VIRTKEY | NOINVERT
+        0x1D, 0, 0x70, 0, 0x4A, 0x9C, 0, 0,  // a named key is a virtual key
+        0x00, 0, 0x03, 0, 7, 0, 0, 0,        // ^C: the control character
+        0x00, 0, '+', 0,  8, 0, 0, 0,
+        0x81, 0, 65, 0,   9, 0, 0, 0,        // the last one
+    };
+    EXPECT_EQ(generated_array(0), expected);
 }
 
 }  // namespace

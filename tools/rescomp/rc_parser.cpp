@@ -249,8 +249,8 @@ private:
             if (peek().kind == TokenKind::End) fail("missing END of accelerators");
             table.keys.push_back(accelerator());
         }
-        take();
         if (table.keys.empty()) fail("an accelerator table needs at least one key");
+        take();
         return table;
     }
 
