@@ -11,40 +11,6 @@ namespace {
 
 constexpr double kSync = 262148;   // SND_RESOURCE
 constexpr double kAsync = 262149;  // SND_RESOURCE | SND_ASYNC
-constexpr double kHighScoreMs = 1806;
-
-// Fifteen turns with chosen dice; the last Play ends the game.
-std::string whole_game() {
-    const std::pair<int, const char*> turns[] = {
-        {1006, "11123"}, {1007, "22234"}, {1008, "33345"}, {1009, "44412"}, {1010, "55513"},
-        {1011, "66661"}, {1013, "66123"}, {1014, "66553"}, {1015, "66634"}, {1016, "66662"},
-        {1017, "12346"}, {1018, "23456"}, {1019, "66655"}, {1020, "66655"}, {1021, "66666"},
-    };
-    std::string script = "tap 1025\n";
-    for (auto [row, faces] : turns)
-        script += dice_lines(faces) + "tap " + std::to_string(row) + "\ntap 1005\n";
-    return script;
-}
-
-// Script lines run at script time 0 until a `wait`, which counts from the
-// script's start: a line meant for the middle of the game's end must wait
-// for the program time at which the game reaches its last Play. With a fixed
-// seed that time is the same in every run.
-double last_play_time(const std::string& before) {
-    std::string game = before + whole_game();
-    ScriptedGame probe = play_script(game.substr(0, game.rfind("tap 1005\n")) + "dump\n");
-    return probe.dump()["time_ms"].number();
-}
-
-// `wait` moves script time on from the line before it.
-std::string wait_until(double ms) { return "wait " + std::to_string(static_cast<long long>(ms)) + "\n"; }
-
-std::string last_play_then(const std::string& before, double after_ms) {
-    return before + whole_game() + wait_until(last_play_time(before) + after_ms);
-}
-
-bool is_bounce(const Sound& s) { return s.name == "SideBounce" || s.name == "BottomBounce" || s.name == "TopBounce"; }
-
 std::vector<Sound> named(const std::vector<Sound>& sounds, const std::string& name) {
     std::vector<Sound> out;
     for (const Sound& s : sounds)

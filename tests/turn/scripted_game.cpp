@@ -57,4 +57,33 @@ std::string dice_lines(const std::string& faces) {
     return out;
 }
 
+std::string whole_game() {
+    const std::pair<int, const char*> turns[] = {
+        {1006, "11123"}, {1007, "22234"}, {1008, "33345"}, {1009, "44412"}, {1010, "55513"},
+        {1011, "66661"}, {1013, "66123"}, {1014, "66553"}, {1015, "66634"}, {1016, "66662"},
+        {1017, "12346"}, {1018, "23456"}, {1019, "66655"}, {1020, "66655"}, {1021, "66666"},
+    };
+    std::string script = "tap 1025\n";
+    for (auto [row, faces] : turns)
+        script += dice_lines(faces) + "tap " + std::to_string(row) + "\ntap 1005\n";
+    return script;
+}
+
+double time_after(const std::string& script, unsigned long long seed) {
+    return play_script(script + "dump\n", seed).dump()["time_ms"].number();
+}
+
+double last_play_time(const std::string& before) {
+    std::string game = before + whole_game();
+    return time_after(game.substr(0, game.rfind("tap 1005\n")));
+}
+
+std::string wait_until(double ms) { return "wait " + std::to_string(static_cast<long long>(ms)) + "\n"; }
+
+std::string last_play_then(const std::string& before, double after_ms) {
+    return before + whole_game() + wait_until(last_play_time(before) + after_ms);
+}
+
+bool is_bounce(const Sound& s) { return s.name == "SideBounce" || s.name == "BottomBounce" || s.name == "TopBounce"; }
+
 }  // namespace turn

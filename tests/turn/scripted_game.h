@@ -37,4 +37,27 @@ ScriptedGame play_script(const std::string& script, unsigned long long seed = 1,
 // Script lines that set the five dice ("settext 1000 6" ...).
 std::string dice_lines(const std::string& faces);
 
+// The length of the new-best fanfare, "HIGHSCORE".
+inline constexpr double kHighScoreMs = 1806;
+
+// Fifteen turns with chosen dice, each a tap on its row and on Play; the
+// last Play ends the game.
+std::string whole_game();
+
+// Script lines run at script time 0 until a `wait`, which counts from the
+// line before it: a line meant for the middle of the game's end must wait
+// for the program time at which the game reaches its last Play. With a fixed
+// seed that time is the same in every run.
+double last_play_time(const std::string& before);
+// The program's time once `script` (all of it at script time 0) is done.
+double time_after(const std::string& script, unsigned long long seed = 1);
+
+// A wait from script time 0 to `ms`.
+std::string wait_until(double ms);
+
+// `before`, the whole game, and a wait until `after_ms` after its last Play.
+std::string last_play_then(const std::string& before, double after_ms);
+
+bool is_bounce(const Sound& s);
+
 }  // namespace turn
