@@ -169,39 +169,7 @@ static void TapCategory(int id) {
     EnablePlay();
 }
 
-static INT_PTR OnCommand(WPARAM command);
-
-// A key of the main window does what the tap it stands for does, through
-// the same command, and only when that tap could happen.
-static void OnKey(int key) {
-    if (key >= KeyPickDie1 && key < KeyPickDie1 + DiceCount) {
-        HWND die = GetDlgItem(AppState.MainWindow, FirstDie + (key - KeyPickDie1));
-        if (IsWindowVisible(die) && IsWindowEnabled(die)) OnCommand((WPARAM)GetDlgCtrlID(die));
-    } else if (key == KeyPlay) {
-        // Also with Play disabled the key is the main window's: it then does
-        // nothing, rather than press whichever button has the focus.
-        if (AppState.PlayEnabled) OnCommand(PlayButton);
-    } else if (key == KeyNextRow || key == KeyPreviousRow) {
-        if (AppState.GameStarted == 0 || AppState.RollCount == GameOverMark) return;
-        int from = AppState.ScorePending ? (int)AppState.PendingCategory : 0;
-        int row = NeighbourOpenRow(AppState.MainWindow, from, key == KeyNextRow);
-        if (row) OnCommand((WPARAM)row);
-    } else if (key == KeyNewGame) {
-        OnCommand(NewGameButton);
-    } else if (key == KeyAbout) {
-        OnCommand(AboutButton);
-    }
-}
-
-static BOOL IsKeyCommand(WPARAM command) {
-    return HIWORD(command) == AcceleratorCode && LOWORD(command) >= KeyPickDie1 && LOWORD(command) <= KeyAbout;
-}
-
 static INT_PTR OnCommand(WPARAM command) {
-    if (IsKeyCommand(command)) {
-        OnKey(LOWORD(command));
-        return 0;
-    }
     if (command == IDCANCEL || command == IDOK) {
         ExitProgram();
         return 1;
@@ -226,6 +194,33 @@ static INT_PTR OnCommand(WPARAM command) {
     else if (command >= OnesRow && command <= QuintroRow && command != BonusRow)
         TapCategory((int)command);
     return 0;
+}
+
+// A key of the main window does what the tap it stands for does, through
+// the same command, and only when that tap could happen.
+static void OnKey(int key) {
+    if (key >= KeyPickDie1 && key < KeyPickDie1 + DiceCount) {
+        int id = FirstDie + (key - KeyPickDie1);
+        HWND die = GetDlgItem(AppState.MainWindow, id);
+        if (IsWindowVisible(die) && IsWindowEnabled(die)) OnCommand((WPARAM)id);
+    } else if (key == KeyPlay) {
+        // Also with Play disabled the key is the main window's: it then does
+        // nothing, rather than press whichever button has the focus.
+        if (AppState.PlayEnabled) OnCommand(PlayButton);
+    } else if (key == KeyNextRow || key == KeyPreviousRow) {
+        if (AppState.GameStarted == 0 || AppState.RollCount == GameOverMark) return;
+        int from = AppState.ScorePending ? (int)AppState.PendingCategory : 0;
+        int row = NeighbourOpenRow(AppState.MainWindow, from, key == KeyNextRow);
+        if (row) OnCommand((WPARAM)row);
+    } else if (key == KeyNewGame) {
+        OnCommand(NewGameButton);
+    } else if (key == KeyAbout) {
+        OnCommand(AboutButton);
+    }
+}
+
+static BOOL IsKeyCommand(WPARAM command) {
+    return HIWORD(command) == AcceleratorCode && LOWORD(command) >= KeyPickDie1 && LOWORD(command) <= KeyAbout;
 }
 
 static void OnSurfaceTap(LPARAM point) {
@@ -262,7 +257,13 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         InitMainDialog(window);
         return 1;
     }
-    if (message == WM_COMMAND) return OnCommand(wParam);
+    if (message == WM_COMMAND) {
+        if (IsKeyCommand(wParam)) {
+            OnKey(LOWORD(wParam));
+            return 0;
+        }
+        return OnCommand(wParam);
+    }
     if (message == WM_CTLCOLORBTN) return OnColorRequest(lParam);
     if (message == WM_LBUTTONUP) {
         OnSurfaceTap(lParam);
