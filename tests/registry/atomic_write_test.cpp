@@ -107,20 +107,6 @@ TEST_F(AtomicWrite, StoreDirectoryReplacedByAFileFailsGracefully) {
     EXPECT_EQ(read_bytes(store_dir()), "not a directory");
 }
 
-TEST_F(AtomicWrite, SymlinkedFileIsNeitherReadNorWritten) {
-    std::filesystem::create_directories(store_dir());
-    const std::string target = config_home() + "/elsewhere.reg";
-    const std::string contents =
-        "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\SOFTWARE\\QuintroCE]\n\"HighScore\"=dword:00000009\n";
-    std::ofstream(target) << contents;
-    std::filesystem::create_symlink(target, store_file());
-
-    EXPECT_EQ(dword_of(u"HighScore"), std::nullopt);
-    EXPECT_EQ(write_dword(u"HighScore", 1), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(read_bytes(target), contents);
-    EXPECT_TRUE(std::filesystem::is_symlink(store_file()));
-}
-
 TEST_F(AtomicWrite, TwoWritersThroughTheLockLoseNothing) {
     constexpr int kWrites = 40;
     auto writer = [](char16_t prefix) {

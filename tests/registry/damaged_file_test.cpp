@@ -67,7 +67,21 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"odd byte of UTF-16",
                std::string("\xff\xfe[\0H\0K\0E\0Y\0_\0C\0U\0R\0R\0E\0N\0T\0_\0U\0S\0E\0R\0]\0\n\0@\0=\0\"\0", 47), std::nullopt,
                std::nullopt},
-        Damage{"only garbage", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), std::nullopt, std::nullopt}),
+        Damage{"only garbage", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), std::nullopt, std::nullopt},
+        // Lines that are not whole lines of the format, although part of
+        // them would read as a value.
+        Damage{"NUL in a value name",
+               kHeader + kKey + "\"SoundOff\"=dword:00000001\n" + std::string("\"High\0Score\"=dword:0000012c\n", 28),
+               std::nullopt, 1},
+        Damage{"NUL in a key name",
+               kHeader + std::string("[HKEY_CURRENT_USER\\SOFTWARE\\Quin\0troCE]\n", 40) +
+                   "\"HighScore\"=dword:0000012c\n" + kKey + "\"SoundOff\"=dword:00000001\n",
+               std::nullopt, 1},
+        Damage{"cut inside a dword", kHeader + kKey + "\"SoundOff\"=dword:00000001\n\"HighScore\"=dword:0000", std::nullopt,
+               1},
+        Damage{"short dword", kHeader + kKey + "\"HighScore\"=dword:12c\n\"SoundOff\"=dword:00000001\n", std::nullopt, 1},
+        Damage{"cut inside a hex byte", kHeader + kKey + "\"SoundOff\"=dword:00000001\n\"HighScore\"=hex(4):2c,01,00,0",
+               std::nullopt, 1}),
     [](const ::testing::TestParamInfo<Damage>& info) {
         std::string name;
         for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';

@@ -71,7 +71,7 @@ TEST_F(FileFormat, HandWrittenFileWithCrlfCommentsAndContinuations) {
         "\r\n"
         "; written by hand\r\n"
         "[hkey_current_user\\Software\\QuintroCE]\r\n"
-        "  \"HighScore\" = dword:12C \r\n"
+        "  \"HighScore\" = dword:0000012C \r\n"
         "\"Blob\"=hex:01,02,\\\r\n"
         "  03,04\r\n"
         "\"SoundOff\"=dword:00000001");  // no line end at the end

@@ -13,6 +13,7 @@ typedef uint16_t WORD;
 typedef uint32_t DWORD;
 typedef int32_t LONG;
 typedef uint32_t ULONG;
+typedef int64_t LONGLONG;
 typedef int INT;
 typedef unsigned int UINT;
 typedef int16_t SHORT;
@@ -41,6 +42,9 @@ typedef WORD ATOM;
 typedef DWORD COLORREF;
 
 #define TEXT(quote) u##quote
+
+#define MAXDWORD 0xffffffffu
+#define MAXLONG 0x7fffffff
 
 #ifndef TRUE
 #define TRUE 1

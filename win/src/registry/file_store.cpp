@@ -2,15 +2,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <mutex>
+#include <set>
 #include <string_view>
 
 namespace win::registry {
@@ -25,6 +27,10 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
     int get() const { return fd_; }
+    void reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
     explicit operator bool() const { return fd_ >= 0; }
     // close() can report a failed write-back of the data: it counts.
     bool close() {
@@ -36,6 +42,16 @@ public:
 private:
     int fd_;
 };
+
+// Why a write did not happen: the errno value, and the reason in words for
+// the message on standard error.
+struct Failure {
+    int error = 0;
+    std::string reason;
+    explicit operator bool() const { return error != 0; }
+};
+
+Failure fail(int error, const std::string& what) { return {error, what + ": " + std::strerror(error)}; }
 
 std::function<bool()>& before_rename_hook() {
     static std::function<bool()> hook;
@@ -58,19 +74,35 @@ LONG error_from_errno(int error) {
     }
 }
 
-std::string in_store(const std::string& dir, std::string_view name) { return dir + "/" + std::string(name); }
+// "quintroce: cannot save settings to PATH: REASON", once for each cause: a
+// game that cannot save says so at its first save, not at every one.
+void report(const std::string& path, const std::string& reason) {
+    static std::mutex mutex;
+    static std::set<std::string> said;
+    std::string message = "quintroce: cannot save settings to " + path + ": " + reason;
+    std::lock_guard lock(mutex);
+    if (said.insert(message).second) std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+FileIdentity identity_of(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+std::string directory_of(const std::string& path) { return path.substr(0, path.rfind('/')); }
+std::string name_of(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // Creates the directory and each missing parent, private to the user.
-int make_directories(const std::string& dir) {
+Failure make_directories(const std::string& dir) {
     for (size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
         std::string prefix = dir.substr(0, slash);
         if (::mkdir(prefix.c_str(), 0700) == 0) ::chmod(prefix.c_str(), 0700);  // whatever the umask
-        else if (errno != EEXIST) return errno;
+        else if (errno != EEXIST) return fail(errno, "cannot create the directory " + prefix);
         if (slash == std::string::npos) break;
     }
     struct stat st;
-    if (::stat(dir.c_str(), &st) != 0) return errno;
-    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (::stat(dir.c_str(), &st) != 0) return fail(errno, "cannot reach the directory " + dir);
+    if (!S_ISDIR(st.st_mode)) return {ENOTDIR, dir + " is not a directory"};
+    return {};
 }
 
 int write_all(int fd, std::string_view bytes) {
@@ -85,17 +117,37 @@ int write_all(int fd, std::string_view bytes) {
     return 0;
 }
 
-// Writes a file that must not exist yet and syncs it to the disk.
-int write_new_file(const std::string& path, std::string_view bytes) {
+// Writes a file that must not exist yet, with what `fill` writes into it,
+// and syncs it to the disk. On failure nothing is left behind.
+int write_new_file(const std::string& path, const std::function<int(int fd)>& fill) {
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd) return errno;
     int error = 0;
-    if (::fchmod(fd.get(), 0600) != 0 || (error = write_all(fd.get(), bytes)) != 0 || ::fsync(fd.get()) != 0 ||
-        !fd.close()) {
+    if (::fchmod(fd.get(), 0600) != 0 || (error = fill(fd.get())) != 0 || ::fsync(fd.get()) != 0 || !fd.close()) {
         if (!error) error = errno;
         ::unlink(path.c_str());
     }
     return error;
+}
+
+int write_new_file(const std::string& path, std::string_view bytes) {
+    return write_new_file(path, [&](int fd) { return write_all(fd, bytes); });
+}
+
+// Copies the file at `source` in pieces: it may be far too large to hold.
+int copy_file_into(int fd, const std::string& source) {
+    Fd in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!in) return errno;
+    char buffer[65536];
+    while (true) {
+        ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+        if (n == 0) return 0;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (int error = write_all(fd, std::string_view(buffer, static_cast<size_t>(n)))) return error;
+    }
 }
 
 int sync_directory(const std::string& dir) {
@@ -108,10 +160,9 @@ int sync_directory(const std::string& dir) {
 
 // Temporaries can only be left over from a writer that died: a live one
 // holds the lock that we hold now.
-void remove_stray_temporaries(const std::string& dir) {
+void remove_stray_temporaries(const std::string& dir, const std::string& prefix) {
     DIR* stream = ::opendir(dir.c_str());
     if (!stream) return;
-    std::string_view prefix = kTemporaryPrefix;
     while (dirent* entry = ::readdir(stream))
         if (std::string_view(entry->d_name).starts_with(prefix)) ::unlinkat(::dirfd(stream), entry->d_name, 0);
     ::closedir(stream);
@@ -119,93 +170,139 @@ void remove_stray_temporaries(const std::string& dir) {
 
 // registry.reg.damaged-YYYYMMDD-HHMMSS, with -2, -3, ... after it when a
 // copy of that second exists already.
-int keep_damaged_copy(const std::string& dir, std::string_view bytes) {
+Failure keep_damaged_copy(const std::string& dir, const std::string& store, const FileContents& current) {
     char stamp[32];
     std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string base = in_store(dir, kDamagedPrefix) + stamp;
+    std::string base = dir + "/" + kDamagedPrefix + stamp;
+    auto fill = [&](int fd) {
+        return current.state == FileState::Read ? write_all(fd, current.bytes) : copy_file_into(fd, store);
+    };
     for (int n = 1; n < 1000; ++n) {
-        int error = write_new_file(n == 1 ? base : base + "-" + std::to_string(n), bytes);
-        if (error != EEXIST) return error ? error : sync_directory(dir);
+        std::string copy = n == 1 ? base : base + "-" + std::to_string(n);
+        int error = write_new_file(copy, fill);
+        if (error == EEXIST) continue;
+        if (!error) error = sync_directory(dir);
+        return error ? fail(error, "cannot keep the damaged file aside as " + copy) : Failure{};
     }
-    return EEXIST;
+    return {EEXIST, "too many damaged files kept aside in " + dir};
 }
 
-int replace_file(const std::string& dir, std::string_view bytes) {
+// Writes the new file beside `target` and renames it over it.
+Failure replace_file(const std::string& target, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
+    const std::string dir = directory_of(target);
     std::string temporary;
     int error;
     do {
-        temporary = in_store(dir, kTemporaryPrefix) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        temporary = target + kTemporarySuffix + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         error = write_new_file(temporary, bytes);
     } while (error == EEXIST);
-    if (error) return error;
-    if (before_rename_hook() && !before_rename_hook()()) return EIO;  // "crashed": the temporary stays
-    if (::rename(temporary.c_str(), in_store(dir, kStoreFileName).c_str()) != 0) {
+    if (error) return fail(error, "cannot write " + temporary);
+    if (before_rename_hook() && !before_rename_hook()())  // "crashed": the temporary stays
+        return fail(EIO, "stopped before renaming " + temporary);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
         error = errno;
         ::unlink(temporary.c_str());
-        return error;
+        return fail(error, "cannot rename " + temporary + " to " + target);
     }
-    return sync_directory(dir);
+    if ((error = sync_directory(dir)) != 0) return fail(error, "cannot sync the directory " + dir);
+    return {};
+}
+
+Failure open_lock(const std::string& path, Fd& lock) {
+    lock.reset(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (lock) {
+        while (::flock(lock.get(), LOCK_EX) != 0)
+            if (errno != EINTR) return fail(errno, "cannot lock " + path);
+        return {};
+    }
+    int error = errno;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return {error, "the lock file " + path + " is a symbolic link"};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {error, "the lock file " + path + " is a directory"};
+    return fail(error, "cannot open the lock file " + path);
+}
+
+Failure update(const std::string& dir, const std::string& store,
+               const std::function<Edit(const FileContents& current)>& edit, LONG& status) {
+    if (Failure failure = make_directories(dir)) return failure;
+    Fd lock;
+    if (Failure failure = open_lock(dir + "/" + kLockFileName, lock)) return failure;
+
+    LinkTarget target = follow_links(store);
+    if (target.error) return fail(target.error, "cannot follow the links from " + store);
+    remove_stray_temporaries(directory_of(target.path), name_of(target.path) + kTemporarySuffix);
+
+    FileContents current = read_store_file();
+    if (current.state == FileState::Unreadable) return fail(current.error ? current.error : EACCES, "cannot read " + store);
+    Edit change = edit(current);
+    status = change.status;
+    if (change.status != ERROR_SUCCESS || !change.contents) return {};
+    if (change.keep_old_copy && current.state != FileState::Missing)
+        if (Failure failure = keep_damaged_copy(dir, store, current)) return failure;
+    return replace_file(target.path, *change.contents);
 }
 
 }  // namespace
 
-std::string store_directory() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && *config) return std::string(config) + "/quintroce";
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* user = ::getpwuid(::getuid());
-        home = user ? user->pw_dir : nullptr;
-    }
-    if (!home || !*home) return {};
-    return std::string(home) + "/.config/quintroce";
+bool FileIdentity::operator==(const FileIdentity& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+           changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+}
+
+FileStatus probe_store_file() {
+    std::string path = store_file_path();
+    struct stat st;
+    if (path.empty()) return {};
+    if (::stat(path.c_str(), &st) != 0) return {errno == ENOENT ? FileState::Missing : FileState::Unreadable, {}};
+    if (!S_ISREG(st.st_mode)) return {FileState::Unreadable, {}};
+    return {st.st_size > kMaxStoreFileSize ? FileState::TooLarge : FileState::Read, identity_of(st)};
 }
 
 FileContents read_store_file() {
-    std::string dir = store_directory();
-    if (dir.empty()) return {FileState::Missing, {}};
+    std::string path = store_file_path();
+    if (path.empty()) return {};
     // O_NONBLOCK: a FIFO put in place of the file must not hang the game.
-    Fd fd(::open(in_store(dir, kStoreFileName).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!fd) return {errno == ENOENT ? FileState::Missing : FileState::Unreadable, {}};
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) return {errno == ENOENT ? FileState::Missing : FileState::Unreadable, {}, {}, errno};
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {FileState::Unreadable, {}};
-    FileContents contents{FileState::Read, {}};
-    char buffer[8192];
+    if (::fstat(fd.get(), &st) != 0) return {FileState::Unreadable, {}, {}, errno};
+    if (!S_ISREG(st.st_mode)) return {FileState::Unreadable, {}, {}, EINVAL};
+    FileContents contents{FileState::Read, {}, identity_of(st)};
+    if (st.st_size > kMaxStoreFileSize) return {FileState::TooLarge, {}, contents.identity};
+    contents.bytes.reserve(static_cast<size_t>(st.st_size));
+    char buffer[65536];
     while (true) {
         ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            return {FileState::Unreadable, {}};
+            return {FileState::Unreadable, {}, {}, errno};
         }
         contents.bytes.append(buffer, static_cast<size_t>(n));
+        // It grew while we read it.
+        if (contents.bytes.size() > static_cast<size_t>(kMaxStoreFileSize))
+            return {FileState::TooLarge, {}, contents.identity};
     }
     return contents;
 }
 
 LONG update_store_file(const std::function<Edit(const FileContents& current)>& edit) {
-    std::string dir = store_directory();
-    if (dir.empty()) return ERROR_ACCESS_DENIED;
-    if (int error = make_directories(dir)) return error_from_errno(error);
-
-    Fd lock(::open(in_store(dir, kLockFileName).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!lock) return error_from_errno(errno);
-    while (::flock(lock.get(), LOCK_EX) != 0)
-        if (errno != EINTR) return error_from_errno(errno);
-    remove_stray_temporaries(dir);
-
-    FileContents current = read_store_file();
-    if (current.state == FileState::Unreadable) return ERROR_ACCESS_DENIED;
-    Edit change = edit(current);
-    if (change.status != ERROR_SUCCESS || !change.contents) return change.status;
-    if (change.keep_old_copy && current.state == FileState::Read)
-        if (int error = keep_damaged_copy(dir, current.bytes)) return error_from_errno(error);
-    if (int error = replace_file(dir, *change.contents)) return error_from_errno(error);
-    return ERROR_SUCCESS;
+    const std::string store = store_file_path();
+    if (store.empty()) {
+        report("~/.config/quintroce/registry.reg", "there is no home directory");
+        return ERROR_ACCESS_DENIED;
+    }
+    LONG status = ERROR_SUCCESS;
+    Failure failure = update(store_directory(), store, edit, status);
+    if (!failure) return status;
+    report(store, failure.reason);
+    return error_from_errno(failure.error);
 }
 
 void set_before_rename_hook(std::function<bool()> hook) { before_rename_hook() = std::move(hook); }

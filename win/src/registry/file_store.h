@@ -1,11 +1,15 @@
-// The one file that holds the registry of the user:
-// ${XDG_CONFIG_HOME:-$HOME/.config}/quintroce/registry.reg.
+// The one file that holds the registry of the user (see store_paths.h).
 //
 // Readers take the file as it is; writers are serialised by an advisory lock
 // on registry.reg.lock beside it and replace the file atomically (temporary
 // file, fsync, rename, fsync of the directory), so the file is always either
-// the old or the new one, whole. Symbolic links are never followed.
+// the old or the new one, whole. A file above kMaxStoreFileSize is never
+// read: it counts as damaged. A write that fails leaves the old file as it
+// was and says why on standard error, once for each cause.
 #pragma once
+
+#include <sys/types.h>
+#include <time.h>
 
 #include <functional>
 #include <optional>
@@ -13,23 +17,40 @@
 
 #include <windows.h>
 
+#include "registry/store_paths.h"
+
 namespace win::registry {
 
-inline constexpr const char* kStoreFileName = "registry.reg";
-inline constexpr const char* kLockFileName = "registry.reg.lock";
-inline constexpr const char* kTemporaryPrefix = "registry.reg.tmp-";
-inline constexpr const char* kDamagedPrefix = "registry.reg.damaged-";
+// Far above anything the game writes.
+inline constexpr off_t kMaxStoreFileSize = 1 << 20;
 
-// "" when there is no home directory to put it in.
-std::string store_directory();
+enum class FileState { Missing, Read, Unreadable, TooLarge };
 
-enum class FileState { Missing, Read, Unreadable };
+// What tells one version of the file from another without reading it.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileIdentity& other) const;
+};
+
+struct FileStatus {
+    FileState state = FileState::Missing;
+    FileIdentity identity;  // for Read and TooLarge
+};
 
 struct FileContents {
     FileState state = FileState::Missing;
-    std::string bytes;
+    std::string bytes;      // for Read
+    FileIdentity identity;  // for Read and TooLarge
+    int error = 0;          // for Unreadable: why, as an errno value
 };
 
+// The state of the file without reading it: Read means it is there to read.
+FileStatus probe_store_file();
 FileContents read_store_file();
 
 struct Edit {

@@ -65,9 +65,9 @@ LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
     Resolved base = resolve(key, ERROR_FILE_NOT_FOUND);
     if (base.status != ERROR_SUCCESS) return base.status;
     std::u16string path = join_path(base.path, text::view(subKey));
-    Hive hive = load_hive();
-    if (!hive.exists(path)) return ERROR_FILE_NOT_FOUND;
-    if (const Key* stored = hive.find(path)) path = stored->path;
+    std::shared_ptr<const ParsedFile> file = load_hive();
+    if (!file->hive.exists(path)) return ERROR_FILE_NOT_FOUND;
+    if (const Key* stored = file->hive.find(path)) path = stored->path();
     *result = hand_out(std::move(path));
     return ERROR_SUCCESS;
 }
@@ -85,7 +85,7 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, 
     DWORD outcome = REG_OPENED_EXISTING_KEY;
     auto open_or_create = [&](Hive& hive, bool& changed) {
         if (hive.exists(path)) {
-            if (const Key* stored = hive.find(path)) path = stored->path;
+            if (const Key* stored = hive.find(path)) path = stored->path();
             return ERROR_SUCCESS;
         }
         hive.ensure(path);
@@ -95,12 +95,11 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, 
     };
     // Opening an existing key writes nothing; only a new key takes the
     // writers' path (which looks again, under the lock).
-    Hive current = load_hive();
-    bool changed = false;
-    open_or_create(current, changed);
-    if (changed) {
-        outcome = REG_OPENED_EXISTING_KEY;
-        if (LONG status = modify_hive(open_or_create); status != ERROR_SUCCESS) return status;
+    std::shared_ptr<const ParsedFile> file = load_hive();
+    if (file->hive.exists(path)) {
+        if (const Key* stored = file->hive.find(path)) path = stored->path();
+    } else if (LONG status = modify_hive(open_or_create); status != ERROR_SUCCESS) {
+        return status;
     }
     *result = hand_out(std::move(path));
     if (disposition) *disposition = outcome;
@@ -112,8 +111,8 @@ LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD 
     if (reserved || (data && !size)) return ERROR_INVALID_PARAMETER;
     Resolved base = resolve(key, ERROR_FILE_NOT_FOUND);
     if (base.status != ERROR_SUCCESS) return base.status;
-    Hive hive = load_hive();
-    const Key* stored = hive.find(base.path);
+    std::shared_ptr<const ParsedFile> file = load_hive();
+    const Key* stored = file->hive.find(base.path);
     const Value* value = stored ? stored->find(text::view(valueName)) : nullptr;
     if (!value) return ERROR_FILE_NOT_FOUND;
 

@@ -1,5 +1,8 @@
-// Lenient reading of the export format: every line that is understood is
-// kept, every other line is skipped and marks the file as damaged.
+// Reading the export format: every line that is understood is kept, every
+// other line is skipped and marks the file as damaged. White space, comments,
+// CRLF and a missing line end after the last line are what hand edits bring
+// and are fine; a line cut short or holding a NUL is damage, and so is a
+// number written with other than the digits the format gives it.
 #include <optional>
 
 #include "kernel/text.h"
@@ -10,16 +13,19 @@ namespace {
 
 struct Line {
     std::u16string text;
-    bool readable = true;  // false when its bytes were not valid text
+    bool readable = true;  // false when its bytes were not valid text, or held a NUL
 };
 
-std::vector<Line> split_lines(std::u16string_view all, bool readable) {
+bool has_nul(std::u16string_view text) { return text.find(u'\0') != std::u16string_view::npos; }
+
+std::vector<Line> split_lines(std::u16string_view all) {
     std::vector<Line> lines;
     size_t start = 0;
     while (start < all.size()) {
         size_t end = all.find(u'\n', start);
         if (end == std::u16string_view::npos) end = all.size();
-        lines.push_back({std::u16string(all.substr(start, end - start)), readable});
+        std::u16string_view text = all.substr(start, end - start);
+        lines.push_back({std::u16string(text), !has_nul(text)});
         start = end + 1;
     }
     return lines;
@@ -33,7 +39,7 @@ std::vector<Line> decode_utf16(std::string_view bytes, bool big_endian, bool& da
         auto hi = static_cast<unsigned char>(bytes[i + (big_endian ? 0 : 1)]);
         all += static_cast<char16_t>(lo | (hi << 8));
     }
-    return split_lines(all, true);
+    return split_lines(all);
 }
 
 std::vector<Line> decode_utf8(std::string_view bytes) {
@@ -45,7 +51,7 @@ std::vector<Line> decode_utf8(std::string_view bytes) {
         std::string_view raw = bytes.substr(start, end - start);
         std::u16string text = text::from_utf8(raw);
         // Invalid sequences decode to U+FFFD and so do not survive the way back.
-        lines.push_back({text, text::to_utf8(text) == raw});
+        lines.push_back({text, !has_nul(text) && text::to_utf8(text) == raw});
         start = end + 1;
     }
     return lines;
@@ -78,10 +84,10 @@ int hex_digit(char16_t c) {
     return -1;
 }
 
-// A number of 1 to `max_digits` hex digits and nothing else.
-std::optional<DWORD> parse_hex_number(std::u16string_view s, size_t max_digits) {
+// A number of `min_digits` to `max_digits` hex digits and nothing else.
+std::optional<DWORD> parse_hex_number(std::u16string_view s, size_t min_digits, size_t max_digits) {
     s = trim(s);
-    if (s.empty() || s.size() > max_digits) return std::nullopt;
+    if (s.size() < min_digits || s.size() > max_digits) return std::nullopt;
     DWORD value = 0;
     for (char16_t c : s) {
         int digit = hex_digit(c);
@@ -115,7 +121,7 @@ std::optional<std::vector<BYTE>> parse_hex_bytes(std::u16string_view list) {
     while (true) {
         size_t comma = list.find(u',', start);
         std::u16string_view item = list.substr(start, comma == std::u16string_view::npos ? list.npos : comma - start);
-        std::optional<DWORD> byte = parse_hex_number(item, 2);
+        std::optional<DWORD> byte = parse_hex_number(item, 2, 2);
         if (!byte) return std::nullopt;
         bytes.push_back(static_cast<BYTE>(*byte));
         if (comma == std::u16string_view::npos) return bytes;
@@ -148,7 +154,7 @@ std::optional<Data> parse_data(std::u16string_view s) {
         return Data{REG_SZ, string_data(*text)};
     }
     if (starts_with_ignore_case(s, u"dword:")) {
-        std::optional<DWORD> value = parse_hex_number(s.substr(6), 8);
+        std::optional<DWORD> value = parse_hex_number(s.substr(6), 8, 8);
         if (!value) return std::nullopt;
         return Data{REG_DWORD, {static_cast<BYTE>(*value), static_cast<BYTE>(*value >> 8),
                                 static_cast<BYTE>(*value >> 16), static_cast<BYTE>(*value >> 24)}};
@@ -159,7 +165,7 @@ std::optional<Data> parse_data(std::u16string_view s) {
     if (!s.empty() && s.front() == u'(') {
         size_t close = s.find(u')');
         if (close == std::u16string_view::npos) return std::nullopt;
-        std::optional<DWORD> number = parse_hex_number(s.substr(1, close - 1), 8);
+        std::optional<DWORD> number = parse_hex_number(s.substr(1, close - 1), 1, 8);
         if (!number) return std::nullopt;
         type = *number;
         s.remove_prefix(close + 1);

@@ -64,9 +64,9 @@ std::string format_reg(const Hive& hive) {
     std::string out = std::string(kRegHeader) + "\n\n";
     for (const Key& key : hive.keys()) {
         std::u16string full(kRootName);
-        if (!key.path.empty()) full += u'\\' + key.path;
+        if (!key.path().empty()) full += u'\\' + key.path();
         out += "[" + text::to_utf8(full) + "]\n";
-        for (const Value& value : key.values)
+        for (const Value& value : key.values())
             out += (value.name.empty() ? std::string("@") : quoted(value.name)) + "=" + data_text(value) + "\n";
         out += "\n";
     }

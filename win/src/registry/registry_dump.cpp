@@ -43,16 +43,16 @@ std::string json_value(const Value& value) {
 }  // namespace
 
 std::string dump_json() {
-    Hive hive = load_hive();
+    std::shared_ptr<const ParsedFile> file = load_hive();
     std::string out = "{";
     const char* key_separator = "";
-    for (const Key& key : hive.keys()) {
+    for (const Key& key : file->hive.keys()) {
         std::u16string full(kRootName);
-        if (!key.path.empty()) full += u'\\' + key.path;
+        if (!key.path().empty()) full += u'\\' + key.path();
         out += key_separator + json_string(full) + ": {";
         key_separator = ", ";
         const char* value_separator = "";
-        for (const Value& value : key.values) {
+        for (const Value& value : key.values()) {
             out += value_separator + json_string(value.name) + ": " + json_value(value);
             value_separator = ", ";
         }

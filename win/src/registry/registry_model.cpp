@@ -1,56 +1,113 @@
 #include "registry/registry_model.h"
 
-#include <algorithm>
-
 #include "kernel/text.h"
 
 namespace win::registry {
+namespace {
 
-using text::equal_ignore_case;
+// The keys strictly below the folded path `folded`: those that start with
+// `folded` and a backslash, which sort from "folded\" up to "folded]".
+template <class Map>
+auto below(Map& map, const std::u16string& folded) {
+    return std::make_pair(map.lower_bound(folded + u'\\'), map.lower_bound(folded + u']'));
+}
+
+}  // namespace
+
+std::u16string fold_case(std::u16string_view s) {
+    std::u16string folded(s);
+    for (char16_t& c : folded) c = text::to_upper(c);
+    return folded;
+}
+
+Key::Key(const Key& other) : path_(other.path_), values_(other.values_) { reindex(); }
+
+Key& Key::operator=(const Key& other) {
+    if (this != &other) {
+        path_ = other.path_;
+        values_ = other.values_;
+        reindex();
+    }
+    return *this;
+}
+
+void Key::reindex() {
+    by_name_.clear();
+    for (auto it = values_.begin(); it != values_.end(); ++it) by_name_.emplace(fold_case(it->name), it);
+}
 
 Value* Key::find(std::u16string_view name) {
-    for (Value& value : values)
-        if (equal_ignore_case(value.name, name)) return &value;
-    return nullptr;
+    auto found = by_name_.find(fold_case(name));
+    return found == by_name_.end() ? nullptr : &*found->second;
 }
 
 const Value* Key::find(std::u16string_view name) const { return const_cast<Key*>(this)->find(name); }
 
 void Key::set(std::u16string_view name, DWORD type, std::vector<BYTE> data) {
-    Value* value = find(name);
-    if (!value) value = &values.emplace_back(Value{std::u16string(name), REG_NONE, {}});
-    value->type = type;
-    value->data = std::move(data);
+    auto [slot, inserted] = by_name_.try_emplace(fold_case(name));
+    if (inserted) slot->second = values_.insert(values_.end(), Value{std::u16string(name), REG_NONE, {}});
+    slot->second->type = type;
+    slot->second->data = std::move(data);
 }
 
 bool Key::erase(std::u16string_view name) {
-    auto it = std::find_if(values.begin(), values.end(),
-                           [&](const Value& value) { return equal_ignore_case(value.name, name); });
-    if (it == values.end()) return false;
-    values.erase(it);
+    auto found = by_name_.find(fold_case(name));
+    if (found == by_name_.end()) return false;
+    values_.erase(found->second);
+    by_name_.erase(found);
     return true;
 }
 
+Hive::Hive(const Hive& other) : keys_(other.keys_) { reindex(); }
+
+Hive& Hive::operator=(const Hive& other) {
+    if (this != &other) {
+        keys_ = other.keys_;
+        reindex();
+    }
+    return *this;
+}
+
+void Hive::reindex() {
+    by_path_.clear();
+    for (auto it = keys_.begin(); it != keys_.end(); ++it) by_path_.emplace(fold_case(it->path()), it);
+}
+
 Key* Hive::find(std::u16string_view path) {
-    for (Key& key : keys_)
-        if (equal_ignore_case(key.path, path)) return &key;
-    return nullptr;
+    auto found = by_path_.find(fold_case(path));
+    return found == by_path_.end() ? nullptr : &*found->second;
 }
 
 const Key* Hive::find(std::u16string_view path) const { return const_cast<Hive*>(this)->find(path); }
 
 bool Hive::exists(std::u16string_view path) const {
     if (path.empty()) return true;
-    return std::any_of(keys_.begin(), keys_.end(), [&](const Key& key) { return path_within(key.path, path); });
+    std::u16string folded = fold_case(path);
+    if (by_path_.count(folded)) return true;
+    auto [first, last] = below(by_path_, folded);
+    return first != last;
 }
 
 Key& Hive::ensure(std::u16string_view path) {
-    if (Key* key = find(path)) return *key;
-    return keys_.emplace_back(Key{std::u16string(path), {}});
+    auto [slot, inserted] = by_path_.try_emplace(fold_case(path));
+    if (inserted) slot->second = keys_.insert(keys_.end(), Key(std::u16string(path)));
+    return *slot->second;
 }
 
 void Hive::erase_tree(std::u16string_view path) {
-    std::erase_if(keys_, [&](const Key& key) { return path_within(key.path, path); });
+    if (path.empty()) {
+        keys_.clear();
+        by_path_.clear();
+        return;
+    }
+    std::u16string folded = fold_case(path);
+    auto [first, last] = below(by_path_, folded);
+    for (auto it = first; it != last; ++it) keys_.erase(it->second);
+    by_path_.erase(first, last);
+    if (auto self = by_path_.find(folded); self != by_path_.end()) {
+        keys_.erase(self->second);
+        by_path_.erase(self);
+    }
 }
 
 std::u16string join_path(std::u16string_view base, std::u16string_view subkey) {
@@ -75,7 +132,7 @@ std::u16string join_path(std::u16string_view base, std::u16string_view subkey) {
 bool path_within(std::u16string_view path, std::u16string_view ancestor) {
     if (ancestor.empty()) return true;
     if (path.size() < ancestor.size()) return false;
-    if (!equal_ignore_case(path.substr(0, ancestor.size()), ancestor)) return false;
+    if (!text::equal_ignore_case(path.substr(0, ancestor.size()), ancestor)) return false;
     return path.size() == ancestor.size() || path[ancestor.size()] == u'\\';
 }
 
