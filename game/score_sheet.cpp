@@ -40,18 +40,29 @@ BOOL ClearTentative(HWND row) {
     return TRUE;
 }
 
+// The game's own figures stay far below the limits; rows whose texts were
+// set by hand may hold any 32-bit number, so sums are taken wider and what
+// does not fit is clamped.
+static LONG ClampToLong(LONGLONG value) {
+    if (value > MAXLONG) return MAXLONG;
+    if (value < -(LONGLONG)MAXLONG - 1) return -MAXLONG - 1;
+    return (LONG)value;
+}
+
 BOOL UpdateTotals(HWND dialog) {
-    LONG upper = 0, lower = 0, bonus = 0;
+    LONGLONG upperSum = 0, lowerSum = 0;
+    LONG upper, bonus = 0;
     int filledRows = 0;
     BOOL filled;
     WCHAR text[RowTextSize];
     for (int id = OnesRow; id <= SixesRow; ++id) {
-        upper += ReadRowScore(GetDlgItem(dialog, id), &filled);
+        upperSum += ReadRowScore(GetDlgItem(dialog, id), &filled);
         if (filled) filledRows++;
     }
+    upper = ClampToLong(upperSum);
     if (upper > UpperBonusThreshold) bonus = UpperBonus;
     for (int id = OnePairRow; id <= QuintroRow; ++id) {
-        lower += ReadRowScore(GetDlgItem(dialog, id), &filled);
+        lowerSum += ReadRowScore(GetDlgItem(dialog, id), &filled);
         if (filled) filledRows++;
     }
     if (upper != 0) {
@@ -62,7 +73,7 @@ BOOL UpdateTotals(HWND dialog) {
         wsprintfW(text, TEXT("Bonus \t%d"), (int)bonus);
         SetDlgItemTextW(dialog, BonusRow, text);
     }
-    wsprintfW(text, TEXT("Score \t%d"), (int)(upper + bonus + lower));
+    wsprintfW(text, TEXT("Score \t%d"), (int)ClampToLong(upperSum + bonus + lowerSum));
     SetDlgItemTextW(dialog, ScoreRow, text);
     return filledRows == CategoryRows ? 1 : 0;
 }
@@ -77,7 +88,7 @@ LONG GetUpperSubtotal(void) {
     return ReadRowScore(GetDlgItem(AppState.MainWindow, SubTotalRow), &filled);
 }
 
-LONG GetLowerTotal(void) { return GetTotalScore() - GetUpperSubtotal(); }
+LONG GetLowerTotal(void) { return ClampToLong((LONGLONG)GetTotalScore() - GetUpperSubtotal()); }
 
 BOOL ResetScoreSheet(HWND dialog) {
     static const struct {

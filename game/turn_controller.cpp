@@ -109,7 +109,7 @@ static void EndGame(void) {
     UpdateHighestLeftSide();
     UpdateHighestRightSide();
     CountGamePlayed();
-    if (GetTotalScore() > AppState.HighScore) {
+    if (CompareWithStored(GetTotalScore(), (DWORD)AppState.HighScore) > 0) {
         PlayGameSound(TEXT("HIGHSCORE"));
         AppState.HighScore = GetTotalScore();
         SaveHighScore((DWORD)AppState.HighScore);

@@ -38,25 +38,34 @@ DWORD LoadSoundOff(void) { return LoadValue(TEXT("SoundOff")); }
 BOOL SaveSoundOff(DWORD value) { return SaveValue(TEXT("SoundOff"), value); }
 DWORD LoadHighScore(void) { return LoadValue(TEXT("HighScore")); }
 BOOL SaveHighScore(DWORD value) { return SaveValue(TEXT("HighScore"), value); }
-LONG LoadHighestLeftSide(void) { return (LONG)LoadValue(TEXT("HighestLeftSide")); }
-LONG LoadHighestRightSide(void) { return (LONG)LoadValue(TEXT("HighestRightSide")); }
+DWORD LoadHighestLeftSide(void) { return LoadValue(TEXT("HighestLeftSide")); }
+DWORD LoadHighestRightSide(void) { return LoadValue(TEXT("HighestRightSide")); }
+
+int CompareWithStored(LONG figure, DWORD stored) {
+    LONGLONG wide = figure;
+    if (wide < (LONGLONG)stored) return -1;
+    return wide > (LONGLONG)stored ? 1 : 0;
+}
+
+static BOOL UpdateHighest(LPCWSTR name, LONG current, DWORD stored) {
+    if (CompareWithStored(current, stored) < 0) return TRUE;
+    return SaveValue(name, (DWORD)current);
+}
 
 BOOL UpdateHighestLeftSide(void) {
     LONG current = GetUpperSubtotal();
-    LONG stored = LoadHighestLeftSide();
-    if (stored > current) return TRUE;
-    return SaveValue(TEXT("HighestLeftSide"), (DWORD)current);
+    return UpdateHighest(TEXT("HighestLeftSide"), current, LoadHighestLeftSide());
 }
 
 BOOL UpdateHighestRightSide(void) {
     LONG current = GetLowerTotal();
-    LONG stored = LoadHighestRightSide();
-    if (stored > current) return TRUE;
-    return SaveValue(TEXT("HighestRightSide"), (DWORD)current);
+    return UpdateHighest(TEXT("HighestRightSide"), current, LoadHighestRightSide());
 }
 
 BOOL CountGamePlayed(void) {
     DWORD count;
     if (!RegReadDword(HKEY_CURRENT_USER, StoreKey, TEXT("GamesPlayed"), &count)) count = 0;
-    return SaveValue(TEXT("GamesPlayed"), count + 1);
+    // The count stops at its maximum rather than start again at 0.
+    if (count < MAXDWORD) count++;
+    return SaveValue(TEXT("GamesPlayed"), count);
 }

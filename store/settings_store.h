@@ -11,8 +11,13 @@ DWORD LoadSoundOff(void);
 BOOL SaveSoundOff(DWORD value);
 DWORD LoadHighScore(void);
 BOOL SaveHighScore(DWORD value);
-LONG LoadHighestLeftSide(void);
+DWORD LoadHighestLeftSide(void);
 BOOL UpdateHighestLeftSide(void);
-LONG LoadHighestRightSide(void);
+DWORD LoadHighestRightSide(void);
 BOOL UpdateHighestRightSide(void);
 BOOL CountGamePlayed(void);
+
+// A figure of the sheet against a stored value, which is an unsigned DWORD
+// (values above 0x7FFFFFFF are large, not negative): -1, 0 or 1 as the
+// figure is below, equal to or above it.
+int CompareWithStored(LONG figure, DWORD stored);

@@ -74,7 +74,7 @@ TEST_F(ProgramStore, TheUpperBonusCountsOnTheLowerSide) {
 
 struct BestCase {
     const char* what;
-    int stored_best;
+    DWORD stored_best;
     int upper;  // final score 6 * upper + 16 (no bonus below 11)
     bool new_best;
 };
@@ -116,7 +116,10 @@ TEST_P(LoadedHighScore, DecidesTheSoundAtTheGameEnd) {
 // Final scores: upper 5 gives 46, upper 4 gives 40.
 INSTANTIATE_TEST_SUITE_P(Scores, LoadedHighScore,
                          testing::Values(BestCase{"lower", 100, 4, false}, BestCase{"equal", 46, 5, false},
-                                         BestCase{"one_above", 45, 5, true}, BestCase{"after_a_clear", 0, 4, true}),
+                                         BestCase{"one_above", 45, 5, true}, BestCase{"after_a_clear", 0, 4, true},
+                                         // Stored as an unsigned DWORD: the top bit makes it large.
+                                         BestCase{"top_bit", 0x80000000, 5, false},
+                                         BestCase{"all_ones", 0xFFFFFFFF, 5, false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 struct MuteCase {

@@ -83,9 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                                      StatCase{"missing", Stored::Missing, 0, 70, true, 70},
                                      StatCase{"unreadable", Stored::Unreadable, 0, 70, true, 70},
                                      StatCase{"zero_over_missing", Stored::Missing, 0, 0, true, 0},
-                                     // Signed: a stored -1 is below a current 0.
-                                     StatCase{"negative_stored", Stored::Value, 0xFFFFFFFF, 0, true, 0},
-                                     StatCase{"most_negative_stored", Stored::Value, 0x80000000, 5, true, 5},
+                                     // Unsigned DWORDs: values with the top bit set are the largest.
+                                     StatCase{"all_ones_stored", Stored::Value, 0xFFFFFFFF, 0, false, 0xFFFFFFFF},
+                                     StatCase{"top_bit_stored", Stored::Value, 0x80000000, 5, false, 0x80000000},
                                      StatCase{"huge_stored", Stored::Value, 0x7FFFFFFF, 375, false, 0x7FFFFFFF})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).what;

@@ -13,8 +13,8 @@ using ValueOperations = StoreTest;
 TEST_F(ValueOperations, FirstStartLoadsZeroesAndWritesNothing) {
     EXPECT_EQ(LoadSoundOff(), 0u);
     EXPECT_EQ(LoadHighScore(), 0u);
-    EXPECT_EQ(LoadHighestLeftSide(), 0);
-    EXPECT_EQ(LoadHighestRightSide(), 0);
+    EXPECT_EQ(LoadHighestLeftSide(), 0u);
+    EXPECT_EQ(LoadHighestRightSide(), 0u);
     EXPECT_FALSE(file.exists());
 }
 
@@ -23,8 +23,8 @@ TEST_F(ValueOperations, LoadsReturnTheStoredValues) {
                 "\"HighestRightSide\"=dword:ffffffff"});
     EXPECT_EQ(LoadSoundOff(), 2u);
     EXPECT_EQ(LoadHighScore(), 300u);
-    EXPECT_EQ(LoadHighestLeftSide(), 84);
-    EXPECT_EQ(LoadHighestRightSide(), -1) << "the statistics are signed";
+    EXPECT_EQ(LoadHighestLeftSide(), 84u);
+    EXPECT_EQ(LoadHighestRightSide(), 0xFFFFFFFFu) << "the statistics are unsigned DWORDs";
 }
 
 TEST_F(ValueOperations, LoadsOfValuesThatCannotBeReadYieldZero) {
@@ -71,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
     Counts, CountGame,
     testing::Values(CountCase{"no_file", {}, 1}, CountCase{"key_without_the_value", {"\"SoundOff\"=dword:00000000"}, 1},
                     CountCase{"forty_one", {"\"GamesPlayed\"=dword:00000029"}, 42},
-                    CountCase{"wraps_to_zero", {"\"GamesPlayed\"=dword:ffffffff"}, 0},
+                    // The count stops at its maximum instead of wrapping to 0.
+                    CountCase{"reaches_the_maximum", {"\"GamesPlayed\"=dword:fffffffe"}, 0xFFFFFFFF},
+                    CountCase{"stays_at_the_maximum", {"\"GamesPlayed\"=dword:ffffffff"}, 0xFFFFFFFF},
+                    CountCase{"above_the_signed_range", {"\"GamesPlayed\"=dword:80000000"}, 0x80000001},
                     CountCase{"short_binary", {"\"GamesPlayed\"=hex:05"}, 6},
                     CountCase{"too_long_starts_again", {"\"GamesPlayed\"=hex(b):05,00,00,00,00,00,00,00"}, 1}),
     [](const auto& info) { return std::string(info.param.what); });
