@@ -193,5 +193,18 @@ TEST_F(ProgramStore, TheGameGoesOnWhenNothingCanBeWritten) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "not a directory");
 }
 
+// Every save of a run fails the same way: the game plays on, exits 0, and
+// says it once.
+TEST_F(ProgramStore, AFailedSaveIsSaidOnceOnStandardError) {
+    std::filesystem::create_directories(file.config_home);
+    std::ofstream(file.dir()) << "not a directory";
+    ProgramRun run = run_script(whole_game(5, 2, "12346") + end_celebration() + whole_game(4, 2, "12346") + "close\n",
+                                home.path());
+    EXPECT_EQ(run.run.status, 0);
+    const std::string message = "quintroce: cannot save settings to " + file.path() + ": " + file.dir() +
+                                " is not a directory\n";
+    EXPECT_EQ(run.run.err, message);
+}
+
 }  // namespace
 }  // namespace store_test

@@ -200,13 +200,14 @@ Failure replace_file(const std::string& target, std::string_view bytes) {
         temporary = target + kTemporarySuffix + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         error = write_new_file(temporary, bytes);
     } while (error == EEXIST);
-    if (error) return fail(error, "cannot write " + temporary);
+    // The reasons leave out the temporary's name, which differs every time.
+    if (error) return fail(error, "cannot write the new file in " + dir);
     if (before_rename_hook() && !before_rename_hook()())  // "crashed": the temporary stays
-        return fail(EIO, "stopped before renaming " + temporary);
+        return fail(EIO, "stopped before the new file replaced " + target);
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         error = errno;
         ::unlink(temporary.c_str());
-        return fail(error, "cannot rename " + temporary + " to " + target);
+        return fail(error, "cannot put the new file in place of " + target);
     }
     if ((error = sync_directory(dir)) != 0) return fail(error, "cannot sync the directory " + dir);
     return {};
