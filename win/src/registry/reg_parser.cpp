@@ -3,6 +3,7 @@
 // CRLF and a missing line end after the last line are what hand edits bring
 // and are fine; a line cut short or holding a NUL is damage, and so is a
 // number written with other than the digits the format gives it.
+#include <algorithm>
 #include <optional>
 
 #include "kernel/text.h"
@@ -11,58 +12,71 @@
 namespace win::registry {
 namespace {
 
-struct Line {
-    std::u16string text;
-    bool readable = true;  // false when its bytes were not valid text, or held a NUL
+// The whole file decoded once; lines are pieces of it.
+struct Text {
+    std::u16string all;
+    struct Line {
+        size_t start, length;
+        bool readable;  // false when its bytes were not valid text, or held a NUL
+    };
+    std::vector<Line> lines;
+
+    std::u16string_view line(size_t i) const { return std::u16string_view(all).substr(lines[i].start, lines[i].length); }
+    void add_line(size_t start, bool readable) {
+        std::u16string_view text = std::u16string_view(all).substr(start);
+        lines.push_back({start, text.size(), readable && text.find(u'\0') == std::u16string_view::npos});
+    }
 };
 
-bool has_nul(std::u16string_view text) { return text.find(u'\0') != std::u16string_view::npos; }
-
-std::vector<Line> split_lines(std::u16string_view all) {
-    std::vector<Line> lines;
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t end = all.find(u'\n', start);
-        if (end == std::u16string_view::npos) end = all.size();
-        std::u16string_view text = all.substr(start, end - start);
-        lines.push_back({std::u16string(text), !has_nul(text)});
-        start = end + 1;
-    }
-    return lines;
-}
-
-std::vector<Line> decode_utf16(std::string_view bytes, bool big_endian, bool& damaged) {
+void decode_utf16(std::string_view bytes, bool big_endian, bool& damaged, Text& out) {
     if (bytes.size() % 2) damaged = true;  // cut off in the middle of a unit
-    std::u16string all;
+    out.all.reserve(bytes.size() / 2);
+    size_t start = 0;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
         auto lo = static_cast<unsigned char>(bytes[i + (big_endian ? 1 : 0)]);
         auto hi = static_cast<unsigned char>(bytes[i + (big_endian ? 0 : 1)]);
-        all += static_cast<char16_t>(lo | (hi << 8));
+        auto c = static_cast<char16_t>(lo | (hi << 8));
+        if (c == u'\n') {
+            out.add_line(start, true);
+            start = out.all.size();
+        } else {
+            out.all += c;
+        }
     }
-    return split_lines(all);
+    if (start < out.all.size()) out.add_line(start, true);
 }
 
-std::vector<Line> decode_utf8(std::string_view bytes) {
-    std::vector<Line> lines;
+void decode_utf8(std::string_view bytes, Text& out) {
+    out.all.reserve(bytes.size());
     size_t start = 0;
     while (start < bytes.size()) {
         size_t end = bytes.find('\n', start);
         if (end == std::string_view::npos) end = bytes.size();
         std::string_view raw = bytes.substr(start, end - start);
-        std::u16string text = text::from_utf8(raw);
-        // Invalid sequences decode to U+FFFD and so do not survive the way back.
-        lines.push_back({text, !has_nul(text) && text::to_utf8(text) == raw});
+        size_t line_start = out.all.size();
+        bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (ascii) {
+            out.all.append(raw.begin(), raw.end());
+            out.add_line(line_start, true);
+        } else {
+            std::u16string text = text::from_utf8(raw);
+            // Invalid sequences decode to U+FFFD and so do not survive the way back.
+            bool readable = text::to_utf8(text) == raw;
+            out.all += text;
+            out.add_line(line_start, readable);
+        }
         start = end + 1;
     }
-    return lines;
 }
 
-std::vector<Line> decode(std::string_view bytes, bool& damaged) {
+Text decode(std::string_view bytes, bool& damaged) {
+    Text text;
     auto starts_with = [&](std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; };
-    if (starts_with("\xff\xfe")) return decode_utf16(bytes.substr(2), false, damaged);
-    if (starts_with("\xfe\xff")) return decode_utf16(bytes.substr(2), true, damaged);
-    if (starts_with("\xef\xbb\xbf")) return decode_utf8(bytes.substr(3));
-    return decode_utf8(bytes);
+    if (starts_with("\xff\xfe")) decode_utf16(bytes.substr(2), false, damaged, text);
+    else if (starts_with("\xfe\xff")) decode_utf16(bytes.substr(2), true, damaged, text);
+    else if (starts_with("\xef\xbb\xbf")) decode_utf8(bytes.substr(3), text);
+    else decode_utf8(bytes, text);
+    return text;
 }
 
 bool is_space(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r'; }
@@ -100,6 +114,12 @@ std::optional<DWORD> parse_hex_number(std::u16string_view s, size_t min_digits, 
 // Takes a quoted string with \\ and \" escapes off the front of `s`.
 std::optional<std::u16string> take_quoted(std::u16string_view& s) {
     if (s.empty() || s.front() != u'"') return std::nullopt;
+    size_t plain = s.find_first_of(u"\\\"", 1);
+    if (plain != std::u16string_view::npos && s[plain] == u'"') {  // nothing escaped
+        std::u16string out(s.substr(1, plain - 1));
+        s.remove_prefix(plain + 1);
+        return out;
+    }
     std::u16string out;
     for (size_t i = 1; i < s.size(); ++i) {
         char16_t c = s[i];
@@ -178,14 +198,14 @@ std::optional<Data> parse_data(std::u16string_view s) {
 
 class Parser {
 public:
-    explicit Parser(std::string_view bytes) { lines_ = decode(bytes, result_.damaged); }
+    explicit Parser(std::string_view bytes) : text_(decode(bytes, result_.damaged)) {}
 
     ParsedFile run() {
         bool first = true;
-        for (next_ = 0; next_ < lines_.size();) {
-            const Line& line = lines_[next_++];
-            std::u16string_view text = trim(line.text);
-            if (!line.readable) {
+        for (next_ = 0; next_ < text_.lines.size();) {
+            bool readable = text_.lines[next_].readable;
+            std::u16string_view text = trim(text_.line(next_++));
+            if (!readable) {
                 result_.damaged = true;
                 continue;
             }
@@ -207,7 +227,7 @@ private:
     // "[HKEY_CURRENT_USER\path]" opens a key, "[-HKEY_CURRENT_USER\path]"
     // removes it with everything below it.
     bool key_line(std::u16string_view text) {
-        key_.reset();
+        key_ = nullptr;
         if (text.back() != u']') return false;
         text = text.substr(1, text.size() - 2);
         bool remove = !text.empty() && text.front() == u'-';
@@ -220,8 +240,7 @@ private:
             result_.hive.erase_tree(path);
             return true;
         }
-        result_.hive.ensure(path);
-        key_ = std::move(path);
+        key_ = &result_.hive.ensure(path);
         return true;
     }
 
@@ -237,29 +256,35 @@ private:
         }
         text = trim(text);
         if (text.empty() || text.front() != u'=') return false;
-        std::u16string data(trim(text.substr(1)));
+        std::u16string_view data = trim(text.substr(1));
         // Long hex lists go on over lines that end with a backslash.
-        while (!data.empty() && data.back() == u'\\') {
-            data.pop_back();
-            if (next_ >= lines_.size() || !lines_[next_].readable) return false;
-            data += trim(lines_[next_++].text);
+        std::u16string joined;
+        if (!data.empty() && data.back() == u'\\') {
+            joined = data;
+            while (!joined.empty() && joined.back() == u'\\') {
+                joined.pop_back();
+                if (next_ >= text_.lines.size() || !text_.lines[next_].readable) return false;
+                joined += trim(text_.line(next_++));
+            }
+            data = joined;
         }
         if (!key_) return false;  // a value outside any key of ours
-        Key& key = result_.hive.ensure(*key_);
         if (trim(data) == u"-") {
-            key.erase(name);
+            key_->erase(name);
             return true;
         }
         std::optional<Data> parsed = parse_data(data);
         if (!parsed) return false;
-        key.set(name, parsed->type, std::move(parsed->bytes));
+        key_->set(std::move(name), parsed->type, std::move(parsed->bytes));
         return true;
     }
 
-    std::vector<Line> lines_;
+    ParsedFile result_;  // first: decoding the text may mark it damaged
+    Text text_;
     size_t next_ = 0;
-    std::optional<std::u16string> key_;  // the key the value lines belong to
-    ParsedFile result_;
+    // The key the value lines belong to; every key line sets it again, and
+    // only key lines remove keys.
+    Key* key_ = nullptr;
 };
 
 }  // namespace

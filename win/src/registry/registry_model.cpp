@@ -31,30 +31,49 @@ Key& Key::operator=(const Key& other) {
     return *this;
 }
 
+size_t Key::NameHash::operator()(std::u16string_view name) const {
+    size_t hash = 14695981039346656037ull;  // FNV-1a over the folded units
+    for (char16_t c : name) hash = (hash ^ text::to_upper(c)) * 1099511628211ull;
+    return hash;
+}
+
+bool Key::NameEqual::operator()(std::u16string_view a, Slot b) const { return text::equal_ignore_case(a, b->name); }
+
 void Key::reindex() {
     by_name_.clear();
-    for (auto it = values_.begin(); it != values_.end(); ++it) by_name_.emplace(fold_case(it->name), it);
+    for (auto it = values_.begin(); it != values_.end(); ++it) by_name_.insert(it);
 }
 
 Value* Key::find(std::u16string_view name) {
-    auto found = by_name_.find(fold_case(name));
-    return found == by_name_.end() ? nullptr : &*found->second;
+    auto found = by_name_.find(name);
+    return found == by_name_.end() ? nullptr : &**found;
 }
 
 const Value* Key::find(std::u16string_view name) const { return const_cast<Key*>(this)->find(name); }
 
 void Key::set(std::u16string_view name, DWORD type, std::vector<BYTE> data) {
-    auto [slot, inserted] = by_name_.try_emplace(fold_case(name));
-    if (inserted) slot->second = values_.insert(values_.end(), Value{std::u16string(name), REG_NONE, {}});
-    slot->second->type = type;
-    slot->second->data = std::move(data);
+    set(std::u16string(name), type, std::move(data));
+}
+
+void Key::set(std::u16string&& name, DWORD type, std::vector<BYTE> data) {
+    auto found = by_name_.find(std::u16string_view(name));
+    Slot slot;
+    if (found != by_name_.end()) {
+        slot = *found;
+    } else {
+        slot = values_.insert(values_.end(), Value{std::move(name), REG_NONE, {}});
+        by_name_.insert(slot);
+    }
+    slot->type = type;
+    slot->data = std::move(data);
 }
 
 bool Key::erase(std::u16string_view name) {
-    auto found = by_name_.find(fold_case(name));
+    auto found = by_name_.find(name);
     if (found == by_name_.end()) return false;
-    values_.erase(found->second);
+    Slot slot = *found;
     by_name_.erase(found);
+    values_.erase(slot);
     return true;
 }
 

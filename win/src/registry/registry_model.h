@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <windows.h>
@@ -41,14 +41,30 @@ public:
     Value* find(std::u16string_view name);
     const Value* find(std::u16string_view name) const;
     void set(std::u16string_view name, DWORD type, std::vector<BYTE> data);
+    void set(std::u16string&& name, DWORD type, std::vector<BYTE> data);
     bool erase(std::u16string_view name);
 
 private:
+    using Slot = std::list<Value>::iterator;
+    // Hashes and compares names without regard to case, and looks them up
+    // without making a folded copy.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view name) const;
+        size_t operator()(Slot slot) const { return (*this)(slot->name); }
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        bool operator()(std::u16string_view a, Slot b) const;
+        bool operator()(Slot a, std::u16string_view b) const { return (*this)(b, a); }
+        bool operator()(Slot a, Slot b) const { return (*this)(a->name, b); }
+    };
+
     void reindex();
 
     std::u16string path_;
     std::list<Value> values_;
-    std::unordered_map<std::u16string, std::list<Value>::iterator> by_name_;  // by folded name
+    std::unordered_set<Slot, NameHash, NameEqual> by_name_;
 };
 
 // The keys that hold values or were created explicitly. Their ancestors exist
