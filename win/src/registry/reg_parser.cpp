@@ -26,6 +26,19 @@ struct Text {
         std::u16string_view text = std::u16string_view(all).substr(start);
         lines.push_back({start, text.size(), readable && text.find(u'\0') == std::u16string_view::npos});
     }
+    // UTF-16 is valid text when every surrogate is one of a pair.
+    void add_utf16_line(size_t start) {
+        std::u16string_view text = std::u16string_view(all).substr(start);
+        bool paired = true;
+        for (size_t i = 0; i < text.size() && paired; ++i) {
+            if (text[i] >= 0xd800 && text[i] <= 0xdbff && i + 1 < text.size() && text[i + 1] >= 0xdc00 &&
+                text[i + 1] <= 0xdfff)
+                ++i;
+            else if (text[i] >= 0xd800 && text[i] <= 0xdfff)
+                paired = false;
+        }
+        add_line(start, paired);
+    }
 };
 
 void decode_utf16(std::string_view bytes, bool big_endian, bool& damaged, Text& out) {
@@ -37,13 +50,13 @@ void decode_utf16(std::string_view bytes, bool big_endian, bool& damaged, Text& 
         auto hi = static_cast<unsigned char>(bytes[i + (big_endian ? 0 : 1)]);
         auto c = static_cast<char16_t>(lo | (hi << 8));
         if (c == u'\n') {
-            out.add_line(start, true);
+            out.add_utf16_line(start);
             start = out.all.size();
         } else {
             out.all += c;
         }
     }
-    if (start < out.all.size()) out.add_line(start, true);
+    if (start < out.all.size()) out.add_utf16_line(start);
 }
 
 void decode_utf8(std::string_view bytes, Text& out) {
