@@ -175,7 +175,7 @@ std::vector<short> HighestSubtotals(const AdvisorRules& rules, int cap) {
 
 // The cores this process may run on (taskset and cgroups included).
 int UsableCores() {
-#ifdef CPU_COUNT
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     cpu_set_t cores;
     if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0) return CPU_COUNT(&cores);
 #endif

@@ -84,7 +84,9 @@ TEST(AdviseCommand, ListsEveryRowAndEveryDistinctRollBestFirst) {
     int rows = 0;
     for (size_t i = 0; i < choices.size(); ++i) {
         const json::Value& action = choices[i]["action"];
-        if (i > 0) EXPECT_LE(choices[i]["expected"].number(), choices[i - 1]["expected"].number());
+        if (i > 0) {
+            EXPECT_LE(choices[i]["expected"].number(), choices[i - 1]["expected"].number());
+        }
         if (action.has("score")) {
             ++rows;
             continue;

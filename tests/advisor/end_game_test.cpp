@@ -10,7 +10,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "advisor/shared_table.h"
 #include "advisor/solver.h"
 #include "game/scoring.h"
 
@@ -88,7 +87,7 @@ class EndGameTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(EndGameTest, TableAgreesWithEnumeration) {
     const Case& c = GetParam();
-    const AdvisorTable& table = shared_game_table();
+    static const AdvisorTable table = SolveTable(GameRules(), 0);
     const unsigned filled = ((1u << 15) - 1) & ~c.open;
     EndGame game;
     EXPECT_NEAR(TableValue(table, filled, c.subtotal), game.turn_start(c.open, c.subtotal), 1e-9) << c.name;

@@ -43,8 +43,41 @@ TEST(AdvisorStrip, KeyHShowsItBelowTheMainWindowWithoutTakingTheInput) {
     EXPECT_GE((*strip)["rect"][1].number(), (*main)["rect"][3].number()) << "below the main window";
     EXPECT_LE((*strip)["rect"][3].number(), 320);
     EXPECT_EQ(dumps[1]["store"]["HKEY_CURRENT_USER\\SOFTWARE\\QuintroCE"]["AdvisorShown"].number(), 1);
-    // The main window shows the same as without the strip.
-    EXPECT_EQ((*main)["children"].array().size(), (*find_class(dumps[0]["windows"], "#32770"))["children"].array().size());
+}
+
+bool same(const json::Value& a, const json::Value& b) {
+    if (a.data.index() != b.data.index()) return false;
+    if (a.is_array()) {
+        if (a.array().size() != b.array().size()) return false;
+        for (size_t i = 0; i < a.array().size(); ++i)
+            if (!same(a[i], b[i])) return false;
+        return true;
+    }
+    if (a.is_object()) {
+        if (a.object().size() != b.object().size()) return false;
+        for (const auto& [key, value] : a.object())
+            if (!b.has(key) || !same(value, b[key])) return false;
+        return true;
+    }
+    if (a.is_number()) return a.number() == b.number();
+    if (a.is_string()) return a.string() == b.string();
+    if (a.is_bool()) return a.boolean() == b.boolean();
+    return true;
+}
+
+// A game played with the strip shown and without: the main window, its
+// controls and the focus end the same.
+TEST(AdvisorStrip, ChangesNothingOfTheMainWindow) {
+    const std::string game = "tap 1025\ntap 1001\ntap 1003\ntap 1005\ntap 1015\ntap 1005\ntap 1000\ndump\n";
+    test::TempDir plain_home, strip_home;
+    auto plain = dumps_of(game, plain_home.path());
+    auto with_strip = dumps_of("key h\n" + game, strip_home.path());
+    ASSERT_EQ(plain.size(), 1u);
+    ASSERT_EQ(with_strip.size(), 1u);
+    ASSERT_NE(find_class(with_strip[0]["windows"], "AdvisorStrip"), nullptr);
+    EXPECT_TRUE(same(*find_class(plain[0]["windows"], "#32770"), *find_class(with_strip[0]["windows"], "#32770")));
+    EXPECT_EQ(plain[0]["focus"].number(), with_strip[0]["focus"].number());
+    EXPECT_EQ(plain[0]["foreground"].number(), with_strip[0]["foreground"].number());
 }
 
 TEST(AdvisorStrip, TheStoreRemembersItAndHHidesItAgain) {
