@@ -11,28 +11,71 @@ static int g_games;
 static DecisionListener g_listener;
 static CommandFilter g_filter;
 
-// What Play is about to do, exactly as the turn controller decides it.
-static void NoteDecision(HWND mainWindow) {
-    if (AppState.GameStarted == 0 || AppState.RollCount == GameOverMark) return;
+// The turn state around one message: what the main window showed before
+// and after tells what the player decided, whichever input it came by.
+struct TurnState {
+    BOOL started;
+    LONG rolls;
+    BOOL pending;
+    int pendingRow;
+    int picked;  // bit i: die 1000 + i
+    AdvisorPosition position;
+};
+
+static void ReadTurnState(HWND mainWindow, TurnState* state) {
+    state->started = AppState.GameStarted;
+    state->rolls = AppState.RollCount;
+    state->pending = AppState.ScorePending;
+    state->pendingRow = (int)AppState.PendingCategory;
+    state->picked = 0;
+    for (int die = 0; die < DiceCount; ++die)
+        if (SendDlgItemMessageW(mainWindow, FirstDie + die, BM_GETCHECK, 0, 0)) state->picked |= 1 << die;
+    ReadAdvisorPosition(mainWindow, &state->position);
+}
+
+static BOOL RowFilled(HWND mainWindow, int row) {
+    WCHAR text[32];
+    return GetDlgItemTextW(mainWindow, row, text, 32) > 0 && wcschr(text, L'\t') != NULL;
+}
+
+// The opening roll of a game, before anything is decided in it.
+static BOOL GameOpening(const TurnState* state) {
+    return state->started && state->rolls == 1 && !state->pending && state->position.filled == 0;
+}
+
+static BOOL CurrentGameHasDecisions(void) {
+    return !g_decisions.empty() && g_decisions.back().game == g_games;
+}
+
+static void NoteChange(HWND mainWindow, const TurnState* before, const TurnState* after) {
+    if (GameOpening(after) && !GameOpening(before) && (g_games == 0 || CurrentGameHasDecisions())) g_games++;
+    if (!before->started || before->rolls == GameOverMark || !before->position.facesKnown) return;
     AdvisorDecision decision = {};
     decision.game = g_games;
-    ReadAdvisorPosition(mainWindow, &decision.position);
-    if (!decision.position.facesKnown) return;
-    if (AppState.ScorePending == 1) {
-        decision.choice.scoreRow = (int)AppState.PendingCategory;
+    decision.position = before->position;
+    if (before->pending && !after->pending && (after->rolls == 1 || after->rolls == GameOverMark) &&
+        RowFilled(mainWindow, before->pendingRow)) {
+        decision.choice.scoreRow = before->pendingRow;  // the tentative score became final
+    } else if (!before->pending && after->rolls == before->rolls + 1) {
+        decision.choice.rollDice = before->picked;
     } else {
-        if (AppState.RollCount >= RollsPerTurn) return;
-        for (int die = 0; die < DiceCount; ++die)
-            if (SendDlgItemMessageW(mainWindow, FirstDie + die, BM_GETCHECK, 0, 0)) decision.choice.rollDice |= 1 << die;
+        return;
     }
     g_decisions.push_back(decision);
 }
 
 static LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND && g_filter && g_filter(wParam)) return 0;
-    if (message == WM_COMMAND && wParam == NewGameButton) g_games++;
-    if (message == WM_COMMAND && wParam == PlayButton) NoteDecision(window);
+    // Every action of the player reaches the main window as a command or
+    // as a tap on its surface.
+    const BOOL action = message == WM_COMMAND || message == WM_LBUTTONUP;
+    TurnState before, after;
+    if (action) ReadTurnState(window, &before);
     LRESULT result = CallWindowProcW(g_mainProc, window, message, wParam, lParam);
+    if (action && IsWindow(window)) {
+        ReadTurnState(window, &after);
+        NoteChange(window, &before, &after);
+    }
     if (g_listener) g_listener();
     return result;
 }

@@ -126,6 +126,15 @@ TEST_F(Review, PrintsEveryDecisionAndTheTotals) {
     EXPECT_NE(review(game, {"--seed", "6"}).out, run.out);
 }
 
+TEST_F(Review, ANewGameOpensANewAccount) {
+    test::Run run = review("# seed 9\ntap 1025\ntap 1000\ntap 1005\ntap 1025\ntap 1002\ntap 1005\ntap 1020\ntap 1005\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(count_of(run.out, "game 1 turn 1 roll 1 "), 1) << run.out;
+    EXPECT_EQ(count_of(run.out, "game 2 turn "), 2) << run.out;
+    EXPECT_NE(run.out.find("game 1: left unfinished with 0 points"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("game 2: not finished"), std::string::npos) << run.out;
+}
+
 TEST_F(Review, AScriptWithoutDecisionsSaysSo) {
     test::Run run = review("tap 1025\nsettext 1006 Ones\\t3\nadvise\n");
     ASSERT_EQ(run.status, 0) << run.err;
