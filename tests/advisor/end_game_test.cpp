@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "advisor/shared_table.h"
 #include "advisor/solver.h"
 #include "game/scoring.h"
 
@@ -87,7 +88,8 @@ class EndGameTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(EndGameTest, TableAgreesWithEnumeration) {
     const Case& c = GetParam();
-    static const AdvisorTable table = SolveTable(GameRules(), 0);
+    setenv("XDG_CACHE_HOME", shared_cache_home().c_str(), 1);
+    const AdvisorTable& table = GameTable();
     const unsigned filled = ((1u << 15) - 1) & ~c.open;
     EndGame game;
     EXPECT_NEAR(TableValue(table, filled, c.subtotal), game.turn_start(c.open, c.subtotal), 1e-9) << c.name;

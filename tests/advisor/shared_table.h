@@ -1,7 +1,6 @@
-// The cache of this game's table for tests that run the game: one in the
-// build tree, shared by every test process, so that the table is solved once
-// per build rather than once per test. Tests of solving and of the cache
-// itself use their own.
+// The cache of this game's table for tests: one in the build tree, shared by
+// every test process, so that the table is solved once per build rather than
+// once per test. Tests of solving and of the cache itself use their own.
 #pragma once
 
 #include <stdlib.h>
@@ -11,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "advisor/table_cache.h"
 
 
 // A cache of an older build is thrown away: the stamp names the build of
