@@ -101,8 +101,6 @@ static LRESULT CALLBACK StripProc(HWND window, UINT message, WPARAM wParam, LPAR
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-static BOOL StripCommand(WPARAM command);
-
 static void RepaintStrip(void) {
     if (g_strip && IsWindowVisible(g_strip)) InvalidateRect(g_strip, NULL, FALSE);
 }
@@ -142,7 +140,18 @@ static void ShowStrip(BOOL show) {
     }
 }
 
+// The key H comes from the main window's accelerator table; the main
+// window itself never sees it.
+static BOOL StripCommand(WPARAM command) {
+    if (command != MAKEWPARAM(KeyAdvisor, AcceleratorCode)) return FALSE;
+    ToggleAdvisorStrip();
+    return TRUE;
+}
+
 void OpenAdvisor(HWND mainWindow) {
+    // A strip left from an earlier main window of this process goes with it.
+    if (g_strip && IsWindow(g_strip)) DestroyWindow(g_strip);
+    g_strip = NULL;
     g_main = mainWindow;
     WatchDecisions(mainWindow);
     ListenToMainWindow(RepaintStrip);
@@ -155,14 +164,4 @@ void ToggleAdvisorStrip(void) {
     BOOL show = !(g_strip && IsWindowVisible(g_strip));
     ShowStrip(show);
     RegWriteDword(HKEY_CURRENT_USER, StoreKey, ShownValue, show ? 1 : 0);
-}
-
-HWND AdvisorStripWindow(void) { return g_strip; }
-
-// The key H comes from the main window's accelerator table; the main
-// window itself never sees it.
-static BOOL StripCommand(WPARAM command) {
-    if (command != MAKEWPARAM(KeyAdvisor, AcceleratorCode)) return FALSE;
-    ToggleAdvisorStrip();
-    return TRUE;
 }

@@ -12,4 +12,3 @@ void OpenAdvisor(HWND mainWindow);
 
 // Shows or hides the strip and stores the choice.
 void ToggleAdvisorStrip(void);
-HWND AdvisorStripWindow(void);
