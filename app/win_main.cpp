@@ -1,4 +1,5 @@
 // The program's entry point and its message loop.
+#include "advisor/strip.h"
 #include "app/app_state.h"
 #include "app/control_map.h"
 #include "app/shell.h"
@@ -57,6 +58,7 @@ BOOL OpenMainWindow(HINSTANCE instance, int showCommand) {
 
     ShowWindow(AppState.MainWindow, showCommand);
     UpdateWindow(AppState.MainWindow);
+    OpenAdvisor(AppState.MainWindow);
     return TRUE;
 }
 

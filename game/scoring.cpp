@@ -30,12 +30,11 @@ static BOOL HasRun(const int counts[6], int first, int length) {
     return TRUE;
 }
 
-LONG CategoryScore(HWND dialog, int rowId) {
+LONG FacesScore(const int faces[DiceCount], int rowId) {
     int counts[6] = {0, 0, 0, 0, 0, 0};
-    for (int id = FirstDie; id < FirstDie + DiceCount; ++id) {
-        int face = (int)GetDlgItemInt(dialog, id, NULL, TRUE);
-        // A text that is no face has no counter and is not counted.
-        if (face >= 1 && face <= 6) counts[face - 1]++;
+    for (int die = 0; die < DiceCount; ++die) {
+        // A value that is no face has no counter and is not counted.
+        if (faces[die] >= 1 && faces[die] <= 6) counts[faces[die] - 1]++;
     }
     LONG sum = 0;
     for (int face = 1; face <= 6; ++face) sum += face * Count(counts, face);
@@ -63,4 +62,10 @@ LONG CategoryScore(HWND dialog, int rowId) {
         case 1021: return HighestFaceWith(counts, 5) ? 50 : 0;
     }
     return 0;
+}
+
+LONG CategoryScore(HWND dialog, int rowId) {
+    int faces[DiceCount];
+    for (int die = 0; die < DiceCount; ++die) faces[die] = (int)GetDlgItemInt(dialog, FirstDie + die, NULL, TRUE);
+    return FacesScore(faces, rowId);
 }

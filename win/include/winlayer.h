@@ -11,3 +11,17 @@ DWORD WinLayerLiveIcons(void);
 // Device contexts obtained (GetDC, BeginPaint, CreateCompatibleDC...) and
 // not yet released or deleted.
 DWORD WinLayerLiveDcs(void);
+
+// Script commands of the program's own (see docs/automation.md). A program
+// that adds any defines RegisterScriptExtensions, which the layer's main()
+// calls before it reads the script, and registers each command there. The
+// procedure gets the text after the command's name: first while the script
+// is checked, with no reply buffer (a negative result rejects the line),
+// then when the line comes, with a buffer of `replySize` bytes for its
+// reply, UTF-8 text that goes to standard output with a line break after
+// it. It returns the reply's length; when that is `replySize` or more, it
+// is called again with a buffer large enough. A negative result then fails
+// the line.
+typedef int(CALLBACK* SCRIPTCOMMANDPROC)(const char* arguments, char* reply, int replySize);
+BOOL WinLayerAddScriptCommand(const char* name, SCRIPTCOMMANDPROC proc);
+void WINAPI RegisterScriptExtensions(void);

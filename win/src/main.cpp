@@ -2,12 +2,15 @@
 // window layer, loads the automation script and calls the program's WinMain.
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include <windows.h>
+#include <winlayer.h>
 
+#include "automation/extensions.h"
 #include "automation/runner.h"
 #include "automation/script.h"
 #include "gdi/surface.h"
@@ -20,6 +23,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quintroce [--headless] [--seed N] [--screen WxH] [--scale N] [--script FILE|-]\n"
+    "       quintroce --review FILE [--seed N]\n"
     "       quintroce --help | --version\n"
     "\n"
     "  --headless      run without a display or sound device, on a virtual clock\n"
@@ -27,12 +31,15 @@ constexpr const char* kUsage =
     "  --screen WxH    size of the handheld screen in pixels (default: 240x320)\n"
     "  --scale N       show the screen N times enlarged (default: as large as fits)\n"
     "  --script FILE   carry out the automation script FILE, or standard input for -\n"
+    "  --review FILE   replay the script FILE headless and review every decision\n"
     "  --help          show this help\n"
     "  --version       show the version\n";
 
 constexpr const char* kVersion = "quintroce 1.04\n";
 
 enum class Parsed { Run, Help, Version, Bad };
+
+bool g_review = false;  // --review: the script is replayed and reviewed
 
 template <class Number>
 bool parse_number(std::string_view text, Number& value, Number lowest, Number highest) {
@@ -70,7 +77,8 @@ Parsed parse_command_line(int argc, char** argv, win::Options& options) {
             options.headless = true;
             continue;
         }
-        if (name != "--seed" && name != "--screen" && name != "--scale" && name != "--script") return Parsed::Bad;
+        if (name != "--seed" && name != "--screen" && name != "--scale" && name != "--script" && name != "--review")
+            return Parsed::Bad;
         std::string_view value;
         if (inline_value)
             value = arg.substr(name.size() + 1);
@@ -89,12 +97,34 @@ Parsed parse_command_line(int argc, char** argv, win::Options& options) {
         } else if (name == "--scale") {
             good = parse_number(value, options.scale, 1, 16);
         } else {
-            good = !value.empty();
+            good = !value.empty() && (options.script_path.empty() || g_review == (name == "--review"));
             options.script_path = std::string(value);
+            if (name == "--review") g_review = options.headless = true;
         }
         if (!good) return Parsed::Bad;
     }
     return request;
+}
+
+// The seed a reviewed script names in its first comment line ("# seed 42").
+std::optional<uint64_t> seed_named_in(std::string_view script) {
+    for (size_t at = 0; at < script.size();) {
+        size_t end = std::min(script.find('\n', at), script.size());
+        std::string_view line = script.substr(at, end - at);
+        at = end + 1;
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos || line[first] != '#') continue;
+        size_t word = line.find("seed");
+        if (word == std::string_view::npos) return std::nullopt;
+        size_t digits = line.find_first_not_of(" =\t", word + 4);
+        uint64_t seed = 0;
+        if (digits == std::string_view::npos) return std::nullopt;
+        auto [stop, error] = std::from_chars(line.data() + digits, line.data() + line.size(), seed);
+        (void)stop;
+        if (error != std::errc()) return std::nullopt;
+        return seed;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -106,6 +136,12 @@ int main(int argc, char** argv) {
         case Parsed::Version: std::fputs(kVersion, stdout); return 0;
         case Parsed::Bad: std::fputs(kUsage, stderr); return 2;
         case Parsed::Run: break;
+    }
+
+    RegisterScriptExtensions();
+    if (g_review && !win::automation::find_extension("review")) {
+        std::fputs("quintroce: this program has no review\n", stderr);
+        return 2;
     }
 
     // The whole script is checked before anything of the program runs.
@@ -123,6 +159,14 @@ int main(int argc, char** argv) {
             return 2;
         }
         script = std::move(std::get<win::automation::Script>(parsed));
+        if (g_review) {
+            if (!options.seed) options.seed = seed_named_in(*text);
+            // The review itself comes once the script's last line has settled.
+            win::automation::Line review = script->back();
+            review.command = win::automation::Command::Extension;
+            review.extension = "review";
+            script->insert(script->end() - 1, review);
+        }
     }
 
     win::runtime::route_signals_to_close();

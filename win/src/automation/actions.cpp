@@ -8,6 +8,7 @@
 #include <string>
 
 #include "automation/dump.h"
+#include "automation/extensions.h"
 #include "automation/screenshot.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
@@ -101,6 +102,14 @@ void carry_out_action(const Line& line) {
         case Command::Close:
             if (HWND foreground = target_window()) PostMessageW(foreground, WM_CLOSE, 0, 0);
             break;
+        case Command::Extension: {
+            std::optional<std::string> reply = run_extension(find_extension(line.extension), line.arguments);
+            if (!reply) fail(line, line.extension + " failed", 2);
+            *reply += "\n";
+            std::fwrite(reply->data(), 1, reply->size(), stdout);
+            std::fflush(stdout);
+            break;
+        }
         case Command::Hold:
         case Command::End: break;  // the runner's own
     }

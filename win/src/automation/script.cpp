@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "automation/extensions.h"
 #include "kernel/text.h"
 
 namespace win::automation {
@@ -189,6 +190,11 @@ bool parse_command(std::string_view content, Line& line, uint32_t& wait_ms) {
     } else if (name == "close") {
         line.command = Command::Close;
         if (!trim(rest).empty()) throw Failure{"usage: close"};
+    } else if (SCRIPTCOMMANDPROC proc = find_extension(name)) {
+        line.command = Command::Extension;
+        line.extension = std::string(name);
+        line.arguments = std::string(trim(rest));
+        if (!extension_accepts(proc, line.arguments)) throw Failure{"bad arguments for " + line.extension};
     } else {
         throw Failure{"unknown command '" + std::string(name) + "'"};
     }

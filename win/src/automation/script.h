@@ -19,6 +19,7 @@ enum class Command {
     Hold,                   // wall time passes while the program idles
     Dump, Screenshot,       // the state as JSON, the screen as PNG
     Close,                  // WM_CLOSE to the foreground window
+    Extension,              // a command the program registered
     End,                    // after the last line: the program idles, then the process ends
 };
 
@@ -39,6 +40,8 @@ struct Line {
     std::u16string text;           // SetText
     std::vector<KeyStroke> keys;   // Key (one), Type (one per character)
     std::string file;              // Dump (empty: standard output), Screenshot
+    std::string extension;         // Extension: its name
+    std::string arguments;         // Extension: the rest of the line
 
     uint64_t time_ms = 0;     // script time at which the line is due
     bool after_input = true;  // waits until the program is idle again

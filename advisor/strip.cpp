@@ -1,0 +1,167 @@
+#include "advisor/strip.h"
+
+#include <cstdio>
+
+#include "advisor/advice.h"
+#include "advisor/decisions.h"
+#include "advisor/rules.h"
+#include "app/app_state.h"
+#include "app/control_map.h"
+#include "store/settings_store.h"
+
+enum { StripHeight = 40, LineHeight = 12, StripMargin = 3, StripTextSize = 64 };
+
+static const WCHAR StripClass[] = TEXT("AdvisorStrip");
+static const WCHAR StoreKey[] = TEXT("SOFTWARE\\QuintroCE");
+static const WCHAR ShownValue[] = TEXT("AdvisorShown");
+
+static HWND g_strip;
+static HWND g_main;
+
+static const WCHAR* const RowLabels[15] = {
+    TEXT("Ones"),     TEXT("Twos"),           TEXT("Threes"),         TEXT("Fours"),          TEXT("Fives"),
+    TEXT("Sixes"),    TEXT("One Pair"),       TEXT("Two Pair"),       TEXT("Three Of A Kind"), TEXT("Four Of A Kind"),
+    TEXT("Small Straight"), TEXT("Large Straight"), TEXT("Full House"), TEXT("Chance"),        TEXT("Quintro"),
+};
+
+// "score Full House", or "roll dice 2 4 5" (dice numbered from the left).
+static void DescribeChoice(const AdvisorChoice* choice, WCHAR* text, int size) {
+    if (choice->scoreRow) {
+        wsprintfW(text, TEXT("score %s"), RowLabels[RowCategory(choice->scoreRow)]);
+        return;
+    }
+    int length = wsprintfW(text, TEXT("%s"), TEXT("roll dice"));
+    for (int die = 0; die < DiceCount && length < size - 3; ++die)
+        if (choice->rollDice & (1 << die)) length += wsprintfW(text + length, TEXT(" %d"), die + 1);
+}
+
+// Points with one decimal, as the layer's wsprintfW has no floating point.
+static void FormatPoints(double points, WCHAR* text) {
+    long tenths = (long)(points * 10.0 + (points < 0 ? -0.5 : 0.5));
+    wsprintfW(text, TEXT("%ld.%ld"), tenths / 10, (tenths < 0 ? -tenths : tenths) % 10);
+}
+
+// The last decision of the game on the screen, if it has made one.
+static const AdvisorDecision* LastDecision(void) {
+    const AdvisorDecision* last = DecisionAt(DecisionCount() - 1);
+    return last && last->game == CurrentGame() ? last : NULL;
+}
+
+static void PaintStrip(HWND window) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT client;
+    GetClientRect(window, &client);
+    HBRUSH background = CreateSolidBrush(RGB(255, 255, 225));
+    FillRect(dc, &client, background);
+    DeleteObject(background);
+
+    AdvisorPosition position;
+    AdvisorAdvice advice;
+    ReadAdvisorPosition(g_main, &position);
+    AdviseOn(&position, &advice);
+
+    WCHAR lines[3][StripTextSize], part[StripTextSize];
+    if (advice.count) {
+        DescribeChoice(&advice.choices[0], part, StripTextSize);
+        wsprintfW(lines[0], TEXT("Best: %s"), part);
+    } else {
+        wsprintfW(lines[0], TEXT("%s"), TEXT("Best: start a new game"));
+    }
+    FormatPoints(advice.expected, part);
+    wsprintfW(lines[1], TEXT("Expected final score: %s"), part);
+    lines[2][0] = 0;
+    const AdvisorDecision* last = LastDecision();
+    if (last) {
+        AdvisorChoice best;
+        double chosen, loss;
+        ReviewDecision(last, &best, &chosen, &loss);
+        if (loss < 0.05) {
+            wsprintfW(lines[2], TEXT("%s"), TEXT("Last move: the best"));
+        } else {
+            FormatPoints(loss, part);
+            wsprintfW(lines[2], TEXT("Last move cost %s points"), part);
+        }
+    }
+
+    HGDIOBJ oldFont = SelectObject(dc, AppState.LabelFont ? (HGDIOBJ)AppState.LabelFont : GetStockObject(SYSTEM_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    for (int line = 0; line < 3; ++line)
+        TextOutW(dc, StripMargin, 1 + line * LineHeight, lines[line], (int)wcslen(lines[line]));
+    SelectObject(dc, oldFont);
+    EndPaint(window, &paint);
+}
+
+static LRESULT CALLBACK StripProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PaintStrip(window);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+static void RepaintStrip(void) {
+    if (g_strip && IsWindowVisible(g_strip)) InvalidateRect(g_strip, NULL, FALSE);
+}
+
+// Below the main window where it fits, else above it, else at the bottom of
+// the screen.
+static void PlaceStrip(void) {
+    RECT main;
+    GetWindowRect(g_main, &main);
+    int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    int y = main.bottom;
+    if (y + StripHeight > screenHeight) y = main.top >= StripHeight ? main.top - StripHeight : screenHeight - StripHeight;
+    MoveWindow(g_strip, main.left, y, main.right - main.left, StripHeight, FALSE);
+}
+
+static BOOL CreateStrip(void) {
+    if (g_strip && IsWindow(g_strip)) return TRUE;
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = StripProc;
+    windowClass.hInstance = AppState.Instance;
+    windowClass.lpszClassName = StripClass;
+    RegisterClassW(&windowClass);
+    // Disabled, so that a tap on it never activates it.
+    g_strip = CreateWindowExW(WS_EX_TOOLWINDOW, StripClass, TEXT("Advisor"), WS_POPUP | WS_BORDER | WS_DISABLED, 0, 0,
+                              10, 10, g_main, NULL, AppState.Instance, NULL);
+    return g_strip != NULL;
+}
+
+static void ShowStrip(BOOL show) {
+    if (show) {
+        if (!CreateStrip()) return;
+        PlaceStrip();
+        ShowWindow(g_strip, SW_SHOWNA);
+        RepaintStrip();
+    } else if (g_strip && IsWindow(g_strip)) {
+        ShowWindow(g_strip, SW_HIDE);
+    }
+}
+
+// The key H comes from the main window's accelerator table; the main
+// window itself never sees it.
+static BOOL StripCommand(WPARAM command) {
+    if (command != MAKEWPARAM(KeyAdvisor, AcceleratorCode)) return FALSE;
+    ToggleAdvisorStrip();
+    return TRUE;
+}
+
+void OpenAdvisor(HWND mainWindow) {
+    // A strip left from an earlier main window of this process goes with it.
+    if (g_strip && IsWindow(g_strip)) DestroyWindow(g_strip);
+    g_strip = NULL;
+    g_main = mainWindow;
+    WatchDecisions(mainWindow);
+    ListenToMainWindow(RepaintStrip);
+    FilterMainCommands(StripCommand);
+    DWORD shown = 0;
+    if (RegReadDword(HKEY_CURRENT_USER, StoreKey, ShownValue, &shown) && shown) ShowStrip(TRUE);
+}
+
+void ToggleAdvisorStrip(void) {
+    BOOL show = !(g_strip && IsWindowVisible(g_strip));
+    ShowStrip(show);
+    RegWriteDword(HKEY_CURRENT_USER, StoreKey, ShownValue, show ? 1 : 0);
+}

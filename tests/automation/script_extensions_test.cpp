@@ -1,0 +1,76 @@
+// Script commands that a program registers: their names, their checking
+// while the script is parsed, and their replies.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <variant>
+
+#include <windows.h>
+#include <winlayer.h>
+
+#include "automation/extensions.h"
+#include "automation/script.h"
+
+namespace {
+
+using win::automation::Command;
+using win::automation::ParseError;
+using win::automation::Script;
+
+// Replies with its arguments repeated to 10000 bytes; rejects "no".
+int CALLBACK long_echo(const char* arguments, char* reply, int reply_size) {
+    if (std::strcmp(arguments, "no") == 0) return -1;
+    std::string text;
+    while (text.size() < 10000) text += arguments;
+    text.resize(10000);
+    if (reply) {
+        size_t copied = std::min(text.size(), static_cast<size_t>(reply_size) - 1);
+        std::memcpy(reply, text.data(), copied);
+        reply[copied] = 0;
+    }
+    return static_cast<int>(text.size());
+}
+
+int CALLBACK failing(const char*, char* reply, int) { return reply ? -1 : 0; }
+
+TEST(ScriptExtensions, NamesAreNewLowerCaseWords) {
+    EXPECT_TRUE(WinLayerAddScriptCommand("long-echo", long_echo));
+    EXPECT_FALSE(WinLayerAddScriptCommand("long-echo", long_echo)) << "taken";
+    EXPECT_FALSE(WinLayerAddScriptCommand("tap", long_echo)) << "the layer's own";
+    EXPECT_FALSE(WinLayerAddScriptCommand("Two words", long_echo));
+    EXPECT_FALSE(WinLayerAddScriptCommand("", long_echo));
+    EXPECT_FALSE(WinLayerAddScriptCommand("nothing", nullptr));
+}
+
+TEST(ScriptExtensions, LinesAreCheckedWhileParsing) {
+    WinLayerAddScriptCommand("long-echo", long_echo);
+    auto good = win::automation::parse_script("long-echo  ab \n");
+    ASSERT_TRUE(std::holds_alternative<Script>(good));
+    const Script& script = std::get<Script>(good);
+    ASSERT_EQ(script.size(), 2u);
+    EXPECT_EQ(script[0].command, Command::Extension);
+    EXPECT_EQ(script[0].extension, "long-echo");
+    EXPECT_EQ(script[0].arguments, "ab");
+
+    auto bad = win::automation::parse_script("wait 5\nlong-echo no\n");
+    ASSERT_TRUE(std::holds_alternative<ParseError>(bad));
+    EXPECT_EQ(std::get<ParseError>(bad).line, 2);
+    EXPECT_EQ(std::get<ParseError>(bad).message, "bad arguments for long-echo");
+
+    auto unknown = win::automation::parse_script("short-echo\n");
+    ASSERT_TRUE(std::holds_alternative<ParseError>(unknown));
+    EXPECT_EQ(std::get<ParseError>(unknown).message, "unknown command 'short-echo'");
+}
+
+TEST(ScriptExtensions, RepliesOfAnyLengthComeWhole) {
+    WinLayerAddScriptCommand("long-echo", long_echo);
+    WinLayerAddScriptCommand("failing", failing);
+    auto reply = win::automation::run_extension(win::automation::find_extension("long-echo"), "xyz");
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->size(), 10000u);
+    EXPECT_EQ(reply->substr(9996), "xyzx");
+    EXPECT_FALSE(win::automation::run_extension(win::automation::find_extension("failing"), "").has_value());
+}
+
+}  // namespace
