@@ -1,21 +1,30 @@
 // Small fixtures for tests with a second process: a private runtime
-// directory for the test, and a forked child that runs a piece of the test
-// and talks to it over two pipes.
+// directory for the test, a forked child that runs a piece of the test and
+// talks to it over two pipes, a child that owns windows, and raw connections
+// to its socket.
 #pragma once
 
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "ipc/ipc.h"
+#include "ipc/unique_fd.h"
 
 namespace ipc_test {
 
@@ -121,6 +130,104 @@ private:
     pid_t pid_ = -1;
     int in_ = -1, out_ = -1;
     bool reaped_ = false;
+};
+
+constexpr uint32_t kMainWindow = 0x10100001;
+constexpr uint32_t kHiddenWindow = 0x10100002;
+constexpr uint32_t kUnicodeWindow = 0x10100003;
+constexpr uint32_t kReady = 1, kQuit = 2, kWithdraw = 3;
+
+inline const std::vector<win::ipc::PublishedWindow> kWindows = {
+    {kMainWindow, u"Dialog", u"QuintroCE!", true},
+    {kHiddenWindow, u"NXDice", u"Hidden", false},
+    {kUnicodeWindow, u"Dialog", u"W\u00fcrfel \u2603 \U0001F3B2", true},
+};
+
+// A child that publishes `windows` and then runs a main loop: each
+// bring-to-front request it serves is reported with the window's handle.
+inline ChildProcess window_owner(const std::vector<win::ipc::PublishedWindow>& windows = kWindows,
+                                 win::ipc::ChannelLimits limits = {}) {
+    namespace ipc = win::ipc;
+    return ChildProcess([windows, limits](const Channel& parent) {
+        int wake[2];
+        if (::pipe(wake) != 0) return;
+        ipc::start(
+            [fd = wake[1]] {
+                char byte = 1;
+                ssize_t written = ::write(fd, &byte, 1);
+                (void)written;
+            },
+            limits);
+        ipc::publish(windows);
+        parent.send(kReady);
+        for (bool running = true; running;) {
+            pollfd fds[2] = {{parent.in_fd(), POLLIN, 0}, {wake[0], POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0) continue;
+            if (fds[1].revents) {
+                char drained[16];
+                ssize_t got = ::read(wake[0], drained, sizeof drained);
+                (void)got;
+                ipc::serve([&](uint32_t hwnd) { parent.send(hwnd); });
+            }
+            if (fds[0].revents) {
+                std::optional<uint32_t> command = parent.receive();
+                if (command == kWithdraw) {
+                    ipc::publish({});
+                    parent.send(kReady);
+                } else {
+                    running = false;
+                }
+            }
+        }
+        ipc::stop();
+    });
+}
+
+inline std::string socket_path(const TempRuntimeDir& dir, pid_t pid) {
+    return dir.private_dir() + "/windows-" + std::to_string(pid) + ".sock";
+}
+
+inline std::string frame(const std::string& payload) {
+    return std::string{static_cast<char>(payload.size() & 0xff), static_cast<char>(payload.size() >> 8)} + payload;
+}
+
+// A raw connection to the owner's socket, as a misbehaving peer makes it.
+class RawPeer {
+public:
+    // A non-blocking connect does not wait for room in a full backlog.
+    explicit RawPeer(const std::string& path, bool blocking = true)
+        : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | (blocking ? 0 : SOCK_NONBLOCK), 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        connected_ = ::connect(fd_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    bool connected() const { return connected_; }
+    void send(const std::string& bytes) const { ::send(fd_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    // Nothing more to send: the owner sees the end of the stream.
+    void finish_sending() const { ::shutdown(fd_.get(), SHUT_WR); }
+    // Everything the owner sends before it closes the connection; waits
+    // for that.
+    std::string reply() const {
+        std::string all;
+        char buffer[256];
+        for (;;) {
+            pollfd p{fd_.get(), POLLIN, 0};
+            if (::poll(&p, 1, -1) < 0) continue;
+            ssize_t n = ::recv(fd_.get(), buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n > 0) all.append(buffer, static_cast<size_t>(n));
+            else if (n == 0 || (errno != EAGAIN && errno != EINTR)) return all;
+        }
+    }
+    // The owner has closed the connection already (nothing is waited for).
+    bool closed_by_owner() const {
+        pollfd p{fd_.get(), POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLIN | POLLHUP));
+    }
+
+private:
+    win::ipc::UniqueFd fd_;
+    bool connected_ = false;
 };
 
 }  // namespace ipc_test

@@ -1,75 +1,14 @@
 // Top-level windows of another process: found by exact title (and class),
 // brought to the front through the owner's own main loop, and protected from
 // peers that misbehave or belong to another user.
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-
-#include <cstring>
-
-#include "ipc/ipc.h"
 #include "ipc/messages.h"
-#include "ipc/unique_fd.h"
 #include "kernel/text.h"
 #include "ipc_fixtures.h"
 
 namespace {
 
 namespace ipc = win::ipc;
-using ipc_test::Channel;
-using ipc_test::ChildProcess;
-using ipc_test::TempRuntimeDir;
-
-constexpr uint32_t kMainWindow = 0x10100001;
-constexpr uint32_t kHiddenWindow = 0x10100002;
-constexpr uint32_t kUnicodeWindow = 0x10100003;
-constexpr uint32_t kReady = 1, kQuit = 2, kWithdraw = 3;
-
-const std::vector<ipc::PublishedWindow> kWindows = {
-    {kMainWindow, u"Dialog", u"QuintroCE!", true},
-    {kHiddenWindow, u"NXDice", u"Hidden", false},
-    {kUnicodeWindow, u"Dialog", u"W\u00fcrfel \u2603 \U0001F3B2", true},
-};
-
-// A child that publishes `windows` and then runs a main loop: each
-// bring-to-front request it serves is reported with the window's handle.
-ChildProcess window_owner(const std::vector<ipc::PublishedWindow>& windows = kWindows) {
-    return ChildProcess([windows](const Channel& parent) {
-        int wake[2];
-        if (::pipe(wake) != 0) return;
-        ipc::start([fd = wake[1]] {
-            char byte = 1;
-            ssize_t written = ::write(fd, &byte, 1);
-            (void)written;
-        });
-        ipc::publish(windows);
-        parent.send(kReady);
-        for (bool running = true; running;) {
-            pollfd fds[2] = {{parent.in_fd(), POLLIN, 0}, {wake[0], POLLIN, 0}};
-            if (::poll(fds, 2, -1) < 0) continue;
-            if (fds[1].revents) {
-                char drained[16];
-                ssize_t got = ::read(wake[0], drained, sizeof drained);
-                (void)got;
-                ipc::serve([&](uint32_t hwnd) { parent.send(hwnd); });
-            }
-            if (fds[0].revents) {
-                std::optional<uint32_t> command = parent.receive();
-                if (command == kWithdraw) {
-                    ipc::publish({});
-                    parent.send(kReady);
-                } else {
-                    running = false;
-                }
-            }
-        }
-        ipc::stop();
-    });
-}
-
-std::string socket_path(const TempRuntimeDir& dir, pid_t pid) {
-    return dir.private_dir() + "/windows-" + std::to_string(pid) + ".sock";
-}
+using namespace ipc_test;
 
 class WindowsTest : public testing::Test {
 protected:
@@ -164,41 +103,18 @@ TEST_F(WindowsTest, ASocketLeftByAKilledProcessIsSkippedAndRemoved) {
     EXPECT_FALSE(ipc::request_foreground({killed.pid(), kMainWindow}));
 }
 
-// Raw connections to the owner's socket, as a misbehaving peer makes them.
-class RawPeer {
-public:
-    explicit RawPeer(const std::string& path) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        connected_ = ::connect(fd_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    bool connected() const { return connected_; }
-    void send(const std::string& bytes) const { ::send(fd_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL); }
-    // Everything the owner sends before it closes the connection.
-    std::string reply() const {
-        std::string all;
-        char buffer[256];
-        for (ssize_t n; (n = ::recv(fd_.get(), buffer, sizeof buffer, 0)) > 0;) all.append(buffer, n);
-        return all;
-    }
-
-private:
-    ipc::UniqueFd fd_;
-    bool connected_ = false;
-};
-
-std::string frame(const std::string& payload) {
-    return std::string{static_cast<char>(payload.size() & 0xff), static_cast<char>(payload.size() >> 8)} + payload;
-}
-
 struct Garbage {
     const char* what;
     std::string bytes;
+    bool then_ends = false;  // the peer ends its side of the stream after the bytes
 };
 
+// Only what the peers do ends their connections here: the owner would give
+// each of them an hour.
+constexpr ipc::ChannelLimits kPatientOwner{std::chrono::hours(1), 32};
+
 TEST_F(WindowsTest, APeerSendingGarbageIsDroppedWithoutHarm) {
-    ChildProcess owner = window_owner();
+    ChildProcess owner = window_owner(kWindows, kPatientOwner);
     ASSERT_EQ(owner.receive(), kReady);
     const std::string find = ipc::encode(ipc::FindRequest{std::nullopt, u"QuintroCE!"});
     const Garbage cases[] = {
@@ -209,22 +125,29 @@ TEST_F(WindowsTest, APeerSendingGarbageIsDroppedWithoutHarm) {
         {"trailing bytes", frame(find + "x")},
         {"frame over the limit", frame(std::string(1025, 'x'))},
         {"a length far over the limit", std::string("\xff\xff") + std::string(4000, 'x')},
-        {"half a header", std::string("\x05")},
+        {"half a header", std::string("\x05"), true},
+        {"a frame cut short", frame(find).substr(0, 6), true},
+        {"nothing at all", "", true},
     };
     for (const Garbage& c : cases) {
         RawPeer peer(socket_path(dir, owner.pid()));
         ASSERT_TRUE(peer.connected()) << c.what;
         peer.send(c.bytes);
+        if (c.then_ends) peer.finish_sending();
         EXPECT_EQ(peer.reply(), "") << c.what;
     }
-    // The same owner still answers a well-formed request on a connection of
-    // its own, also while another peer sits on a connection sending nothing.
+    // The same owner answers a well-formed request on a connection of its
+    // own at once, also while other peers sit on connections sending nothing
+    // or half a frame.
+    RawPeer silent(socket_path(dir, owner.pid()));
     RawPeer stuck(socket_path(dir, owner.pid()));
     stuck.send("\x05");
     RawPeer well_formed(socket_path(dir, owner.pid()));
     well_formed.send(frame(find));
     EXPECT_EQ(well_formed.reply(), frame(ipc::encode(ipc::Reply{true, kMainWindow})));
     EXPECT_EQ(ipc::find(nullptr, u"QuintroCE!"), (ipc::ForeignWindow{owner.pid(), kMainWindow}));
+    EXPECT_FALSE(silent.closed_by_owner());
+    EXPECT_FALSE(stuck.closed_by_owner());
 }
 
 TEST_F(WindowsTest, APeerOfAnotherUserGetsNoAnswer) {

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,23 +41,6 @@ bool write_all(int fd, std::string_view bytes, const Deadline& deadline) {
     return true;
 }
 
-bool read_all(int fd, char* out, size_t size, const Deadline& deadline) {
-    while (size > 0) {
-        ssize_t n = ::recv(fd, out, size, MSG_DONTWAIT);
-        if (n > 0) {
-            out += n;
-            size -= static_cast<size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!wait_for(fd, POLLIN, deadline)) return false;
-        } else {
-            return false;  // end of stream or an error
-        }
-    }
-    return true;
-}
-
 bool socket_address(const std::string& path, sockaddr_un& address) {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
@@ -72,23 +56,59 @@ int Deadline::remaining_ms() const {
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-bool write_frame(int fd, std::string_view payload, const Deadline& deadline) {
-    if (payload.size() > kMaxFrame) return false;
-    std::string frame;
-    frame += static_cast<char>(payload.size() & 0xff);
-    frame += static_cast<char>(payload.size() >> 8);
-    frame += payload;
-    return write_all(fd, frame, deadline);
+size_t FrameReader::wanted() const {
+    if (bad_) return 0;
+    if (bytes_.size() < 2) return 2 - bytes_.size();
+    auto byte = [this](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(bytes_[i])); };
+    return 2 + (byte(0) | byte(1) << 8) - bytes_.size();
 }
 
-std::optional<std::string> read_frame(int fd, const Deadline& deadline) {
-    unsigned char header[2];
-    if (!read_all(fd, reinterpret_cast<char*>(header), sizeof header, deadline)) return std::nullopt;
-    size_t size = header[0] | (static_cast<size_t>(header[1]) << 8);
-    if (size > kMaxFrame) return std::nullopt;
-    std::string payload(size, '\0');
-    if (!read_all(fd, payload.data(), size, deadline)) return std::nullopt;
-    return payload;
+void FrameReader::take(std::string_view bytes) {
+    while (!bytes.empty() && wanted() > 0) {
+        size_t n = std::min(bytes.size(), wanted());
+        bytes_.append(bytes.substr(0, n));
+        bytes.remove_prefix(n);
+        // The byte count is known once the header is whole.
+        if (bytes_.size() == 2 && wanted() > kMaxFrame) bad_ = true;
+    }
+}
+
+std::string_view FrameReader::payload() const {
+    return whole() ? std::string_view(bytes_).substr(2) : std::string_view();
+}
+
+std::string frame_bytes(std::string_view payload) {
+    std::string frame;
+    frame += static_cast<char>(payload.size() & 0xff);
+    frame += static_cast<char>((payload.size() >> 8) & 0xff);
+    frame += payload;
+    return frame;
+}
+
+bool write_frame(int fd, std::string_view payload, const Deadline& deadline) {
+    if (payload.size() > kMaxFrame) return false;
+    return write_all(fd, frame_bytes(payload), deadline);
+}
+
+std::optional<std::string> read_frame(int fd, const Deadline& deadline, bool* closed) {
+    if (closed) *closed = false;
+    FrameReader frame;
+    char buffer[512];
+    while (size_t wanted = frame.wanted()) {
+        ssize_t n = ::recv(fd, buffer, std::min(wanted, sizeof buffer), MSG_DONTWAIT);
+        if (n > 0) {
+            frame.take(std::string_view(buffer, static_cast<size_t>(n)));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!wait_for(fd, POLLIN, deadline)) return std::nullopt;
+        } else {
+            if (closed) *closed = n == 0 || errno == ECONNRESET;
+            return std::nullopt;
+        }
+    }
+    if (!frame.whole()) return std::nullopt;
+    return std::string(frame.payload());
 }
 
 bool peer_is_same_user(int fd) {
@@ -131,7 +151,9 @@ UniqueFd listen_socket(const std::string& path) {
     if (!fd) return {};
     if (::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return {};
     // The directory is private already; the socket's own mode says so too.
-    if (::chmod(path.c_str(), 0600) != 0 || ::listen(fd.get(), 16) != 0) {
+    // The backlog is deep, so that a peer's connect never waits for room
+    // while the listener works through a flood of other connections.
+    if (::chmod(path.c_str(), 0600) != 0 || ::listen(fd.get(), SOMAXCONN) != 0) {
         ::unlink(path.c_str());
         return {};
     }

@@ -24,10 +24,35 @@ private:
     std::chrono::steady_clock::time_point end_;
 };
 
+// One frame put together from the bytes of a connection as they arrive. It
+// never asks for a byte past the frame's end, so what follows the frame
+// stays unread.
+class FrameReader {
+public:
+    // How many more bytes the frame needs: 0 once it is whole or bad.
+    size_t wanted() const;
+    // Takes bytes read off the connection, at most wanted() of them.
+    void take(std::string_view bytes);
+
+    bool started() const { return !bytes_.empty(); }
+    bool whole() const { return !bad_ && bytes_.size() >= 2 && wanted() == 0; }
+    bool bad() const { return bad_; }  // its byte count is over the limit
+    std::string_view payload() const;  // once whole
+
+private:
+    std::string bytes_;  // the header, then the payload so far
+    bool bad_ = false;
+};
+
+// The frame that carries `payload` (at most kMaxFrame bytes).
+std::string frame_bytes(std::string_view payload);
+
 bool write_frame(int fd, std::string_view payload, const Deadline& deadline);
 
 // Nothing on end of stream, a timeout, an error or an oversized frame.
-std::optional<std::string> read_frame(int fd, const Deadline& deadline);
+// `closed`, when given, tells that the peer ended or reset the connection
+// before the frame was whole.
+std::optional<std::string> read_frame(int fd, const Deadline& deadline, bool* closed = nullptr);
 
 // The peer is a process of this user (SO_PEERCRED).
 bool peer_is_same_user(int fd);

@@ -15,6 +15,8 @@
 
 #include <sys/types.h>
 
+#include "ipc/listener.h"
+
 namespace win::ipc {
 
 // One top-level window of this process as other processes see it.
@@ -36,7 +38,7 @@ struct ForeignWindow {
 // called from the listener thread after a bring-to-front request was queued;
 // by default it wakes the runtime's host. False when the runtime directory
 // is unsafe or the socket cannot be made; the process then stays invisible.
-bool start(std::function<void()> wake = {});
+bool start(std::function<void()> wake = {}, ChannelLimits limits = {});
 
 // Stops listening and removes the socket. Also runs at exit. Call it before
 // whatever `wake` reaches goes away.

@@ -17,10 +17,11 @@
 namespace win::ipc {
 namespace {
 
-constexpr auto kConnectTime = std::chrono::milliseconds(300);
-// Longer than a listener gives one connection, so that a reply held up by
-// another peer that got stuck still arrives.
+// How long one exchange may take in all: longer than a listener gives one
+// connection, so that a reply held up by a slow machine still arrives.
 constexpr auto kExchangeTime = std::chrono::milliseconds(2500);
+// Connections that a listener may drop unanswered before this side gives up.
+constexpr int kAttempts = 16;
 
 bool process_is_gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
@@ -37,23 +38,47 @@ std::vector<pid_t> listening_processes(const RuntimeDir& dir) {
     return pids;
 }
 
-// One request to the process `pid` and its reply. A socket that nobody
-// listens on any more, left by a process that has ended, is removed.
+enum class Outcome { Replied, Refused, Dropped, Failed };
+
+// One connection to `path` carrying `payload`: the reply, or why there is
+// none. Dropped: the listener closed the connection before it answered
+// (it makes room that way while a flood of other connections runs).
+Outcome try_once(const std::string& path, const std::string& payload, const Deadline& deadline, Reply& reply) {
+    bool refused = false;
+    UniqueFd connection = connect_socket(path, deadline, refused);
+    if (!connection) return refused ? Outcome::Refused : Outcome::Failed;
+    if (!peer_is_same_user(connection.get())) return Outcome::Failed;
+    if (!write_frame(connection.get(), payload, deadline)) return Outcome::Dropped;
+    bool closed = false;
+    std::optional<std::string> bytes = read_frame(connection.get(), deadline, &closed);
+    if (!bytes) return closed ? Outcome::Dropped : Outcome::Failed;
+    std::optional<Reply> decoded = decode_reply(*bytes);
+    if (!decoded) return Outcome::Failed;
+    reply = *decoded;
+    return Outcome::Replied;
+}
+
+// One request to the process `pid` and its reply, tried again while a busy
+// listener drops the connection unanswered and time is left. A socket that
+// nobody listens on any more, left by a process that has ended, is removed.
 std::optional<Reply> exchange(const RuntimeDir& dir, pid_t pid, const Request& request) {
     std::string payload = encode(request);
     if (payload.size() > kMaxFrame) return std::nullopt;
     std::string name = socket_name(pid);
-    bool refused = false;
-    UniqueFd connection = connect_socket(dir.path + '/' + name, Deadline(kConnectTime), refused);
-    if (!connection) {
-        if (refused && process_is_gone(pid)) ::unlinkat(dir.fd.get(), name.c_str(), 0);
-        return std::nullopt;
-    }
-    if (!peer_is_same_user(connection.get())) return std::nullopt;
     Deadline deadline(kExchangeTime);
-    if (!write_frame(connection.get(), payload, deadline)) return std::nullopt;
-    std::optional<std::string> bytes = read_frame(connection.get(), deadline);
-    return bytes ? decode_reply(*bytes) : std::nullopt;
+    for (int attempt = 1;; ++attempt) {
+        Reply reply;
+        switch (try_once(dir.path + '/' + name, payload, deadline, reply)) {
+            case Outcome::Replied: return reply;
+            case Outcome::Refused:
+                if (process_is_gone(pid)) ::unlinkat(dir.fd.get(), name.c_str(), 0);
+                return std::nullopt;
+            case Outcome::Failed: return std::nullopt;
+            case Outcome::Dropped:
+                if (attempt == kAttempts || deadline.remaining_ms() == 0) return std::nullopt;
+                break;
+        }
+    }
 }
 
 }  // namespace

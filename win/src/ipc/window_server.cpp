@@ -1,20 +1,16 @@
-// This process's side: a listener thread that answers other processes'
+// This process's side: the listener (listener.h) answers other processes'
 // questions about its top-level windows from the snapshot that the window
 // manager publishes, and queues their bring-to-front requests for the main
 // thread.
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "ipc/frames.h"
 #include "ipc/ipc.h"
+#include "ipc/listener.h"
 #include "ipc/messages.h"
 #include "ipc/runtime_dir.h"
 #include "ipc/socket_names.h"
@@ -24,43 +20,8 @@
 namespace win::ipc {
 namespace {
 
-// How long one peer may take to send its request and read the reply; the
-// listener serves one connection at a time.
-constexpr auto kExchangeTime = std::chrono::milliseconds(1000);
 // Requests beyond this, before the main thread served them, are refused.
 constexpr size_t kMaxQueuedRequests = 16;
-
-class Listener {
-public:
-    Listener(UniqueFd socket, UniqueFd stop, std::string path, std::function<void()> wake)
-        : socket_(std::move(socket)), path_(std::move(path)), wake_(std::move(wake)),
-          stop_(std::move(stop)), owner_(::getpid()) {
-        thread_ = std::thread([this] { run(); });
-    }
-
-    ~Listener() {
-        uint64_t one = 1;
-        ssize_t written = ::write(stop_.get(), &one, sizeof one);
-        (void)written;
-        thread_.join();
-        ::unlink(path_.c_str());
-    }
-
-    // A child made by fork() has a copy of this object but not its thread,
-    // and the socket file belongs to the parent.
-    bool owned_by_this_process() const { return owner_ == ::getpid(); }
-
-private:
-    void run();
-    void answer(int connection);
-
-    UniqueFd socket_;
-    std::string path_;
-    std::function<void()> wake_;
-    UniqueFd stop_;
-    pid_t owner_;
-    std::thread thread_;
-};
 
 // Shared by the main thread and the listener. Never destroyed: the listener
 // may still run while the process's static objects are torn down.
@@ -103,35 +64,15 @@ Reply handle(const Request& request, bool& queued) {
     return {true, 0};
 }
 
-void Listener::run() {
-    for (;;) {
-        pollfd fds[2] = {{socket_.get(), POLLIN, 0}, {stop_.get(), POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        if (fds[1].revents) return;
-        for (;;) {
-            UniqueFd connection(::accept4(socket_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-            if (!connection) break;
-            answer(connection.get());
-        }
-    }
-}
-
-// One request and its reply per connection; a stranger, a malformed or
-// oversized message or a peer too slow to send it just loses the connection.
-void Listener::answer(int connection) {
-    if (!peer_is_same_user(connection)) return;
-    Deadline deadline(kExchangeTime);
-    std::optional<std::string> bytes = read_frame(connection, deadline);
-    if (!bytes) return;
-    std::optional<Request> request = decode_request(*bytes);
-    if (!request) return;
+// The reply to one request; a malformed message gets none and just loses
+// its connection. `wake` tells the main thread that a request was queued.
+std::optional<std::string> answer(std::string_view bytes, const std::function<void()>& wake) {
+    std::optional<Request> request = decode_request(bytes);
+    if (!request) return std::nullopt;
     bool queued = false;
     Reply reply = handle(*request, queued);
-    write_frame(connection, encode(reply), deadline);
-    if (queued && wake_) wake_();
+    if (queued) wake();
+    return encode(reply);
 }
 
 void wake_runtime() {
@@ -140,7 +81,7 @@ void wake_runtime() {
 
 }  // namespace
 
-bool start(std::function<void()> wake) {
+bool start(std::function<void()> wake, ChannelLimits limits) {
     State& s = state();
     std::lock_guard guard(s.lifecycle);
     s.tried_start = true;
@@ -152,12 +93,13 @@ bool start(std::function<void()> wake) {
     std::string path = dir->path + '/' + socket_name(::getpid());
     // Whatever lies at our name was left by a dead process of the same pid.
     ::unlink(path.c_str());
-    UniqueFd stop_event(::eventfd(0, EFD_CLOEXEC));
-    if (!stop_event) return false;
     UniqueFd socket = listen_socket(path);
     if (!socket) return false;
-    s.listener = new Listener(std::move(socket), std::move(stop_event), std::move(path),
-                              wake ? std::move(wake) : wake_runtime);
+    if (!wake) wake = wake_runtime;
+    s.listener = Listener::start(std::move(socket), std::move(path), limits,
+                                 [wake = std::move(wake)](std::string_view bytes) { return answer(bytes, wake); })
+                     .release();
+    if (!s.listener) return false;
 
     static bool registered = false;
     if (!registered) registered = std::atexit(stop) == 0;
