@@ -1,6 +1,9 @@
 // Named mutexes across processes: the single-instance rule's name is taken
 // while any process of the user holds a handle to it, and free once the last
 // holder ends, however it ends.
+#include <sys/stat.h>
+
+#include <fstream>
 #include <vector>
 
 #include "ipc_fixtures.h"
@@ -197,5 +200,72 @@ TEST(MutexTest, ClosedAndForeignHandlesFail) {
         EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     }
 }
+
+// What may lie where a mutex's lock file or the guard file belongs, put
+// there by the user's own hand (the directory is private): each is refused,
+// the call fails, and standard error says which file and why.
+struct Planted {
+    const char* name;
+    const char* reason;
+    std::function<void(const std::string& path)> make;
+};
+
+struct LockFileCase {
+    const char* file;  // in the private directory
+    Planted planted;
+};
+
+// The lock file of kName: its UTF-8 bytes in hex.
+std::string lock_file_of_the_name() {
+    std::string file = "mutex-";
+    for (unsigned char c : std::string("QuintroCE.06.2004.rv")) {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        file += kDigits[c >> 4];
+        file += kDigits[c & 15];
+    }
+    return file;
+}
+
+class PlantedLockFileTest : public testing::TestWithParam<LockFileCase> {};
+
+TEST_P(PlantedLockFileTest, IsRefusedAndSaidSo) {
+    TempRuntimeDir dir;
+    ::mkdir(dir.private_dir().c_str(), 0700);
+    const std::string file = GetParam().file[0] ? GetParam().file : lock_file_of_the_name();
+    const std::string path = dir.private_dir() + "/" + file;
+    const std::string target = dir.path() + "/target";
+    std::ofstream(target) << "kept";
+    GetParam().planted.make(path);
+
+    testing::internal::CaptureStderr();
+    SetLastError(0);
+    EXPECT_EQ(CreateMutexW(nullptr, FALSE, kName), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "quintroce: cannot use " + path + " for a named mutex (" + GetParam().planted.reason + ")\n");
+    std::ifstream kept(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept") << "nothing written through a link";
+}
+
+const Planted kPlanted[] = {
+    {"LinkToAFile", "a symbolic link", [](const std::string& p) {
+         std::filesystem::create_symlink(std::filesystem::path(p).parent_path().parent_path() / "target", p);
+     }},
+    {"DanglingLink", "a symbolic link", [](const std::string& p) { std::filesystem::create_symlink(p + "-nowhere", p); }},
+    {"Directory", "a directory", [](const std::string& p) { ::mkdir(p.c_str(), 0700); }},
+    {"Fifo", "not a regular file", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }},
+};
+
+std::vector<LockFileCase> lock_file_cases() {
+    std::vector<LockFileCase> cases;
+    for (const char* file : {"", "mutex.guard"})
+        for (const Planted& planted : kPlanted) cases.push_back({file, planted});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Planted, PlantedLockFileTest, testing::ValuesIn(lock_file_cases()),
+                         [](const testing::TestParamInfo<LockFileCase>& info) {
+                             return std::string(info.param.file[0] ? "Guard" : "Mutex") + info.param.planted.name;
+                         });
 
 }  // namespace

@@ -68,6 +68,48 @@ TEST(SingleInstance, WithoutADisplayASecondStartStillBringsTheFirstForward) {
     EXPECT_NE(alone.err.find("; use --headless to run without one"), std::string::npos) << alone.err;
 }
 
+// Something of the user's own where the single-instance objects belong: a
+// link or a directory in place of the mutex's lock file or its guard. The
+// start ends with status 0, as every failed start does, but says why.
+struct Obstacle {
+    const char* name;
+    const char* file;  // in the runtime directory's quintroce folder
+    bool link;         // else a directory
+};
+
+void PrintTo(const Obstacle& obstacle, std::ostream* os) { *os << obstacle.name; }
+
+class ObstacleAtTheMutex : public testing::TestWithParam<Obstacle> {};
+
+TEST_P(ObstacleAtTheMutex, EndsTheStartSayingWhy) {
+    test::TempDir home;
+    const std::string dir = home.path() + "/runtime/quintroce";
+    std::filesystem::create_directories(dir);
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    std::filesystem::permissions(home.path() + "/runtime", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    const std::string path = dir + "/" + GetParam().file;
+    if (GetParam().link) std::filesystem::create_symlink(home.path() + "/elsewhere", path);
+    else std::filesystem::create_directory(path);
+
+    test::Run run = test::run_game("dump\n", home.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "") << "no window, so nothing to dump";
+    EXPECT_EQ(run.err, "quintroce: cannot use " + path + " for a named mutex (" +
+                           (GetParam().link ? "a symbolic link" : "a directory") + ")\n");
+    EXPECT_FALSE(std::filesystem::exists(home.path() + "/elsewhere"));
+}
+
+// The lock file's name is the mutex name's UTF-8 bytes in hex.
+constexpr const char* kLockFile = "mutex-5175696e74726f43452e30362e323030342e7276";
+
+INSTANTIATE_TEST_SUITE_P(Planted, ObstacleAtTheMutex,
+                         testing::Values(Obstacle{"LinkAsTheLock", kLockFile, true},
+                                         Obstacle{"DirectoryAsTheLock", kLockFile, false},
+                                         Obstacle{"LinkAsTheGuard", "mutex.guard", true},
+                                         Obstacle{"DirectoryAsTheGuard", "mutex.guard", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // How the first instance ends before the next start.
 struct FirstEnd {
     const char* name;

@@ -5,12 +5,16 @@
 // tracked within the process only: nothing in the layer waits on a mutex.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -64,6 +68,35 @@ std::optional<std::string> lock_file_name(std::u16string_view name) {
     return file;
 }
 
+// Says once per file why a named mutex cannot be made: without it the
+// program's start would just end, with nothing to tell why.
+void warn(const std::string& path, const std::string& reason) {
+    static std::mutex lock;
+    static std::set<std::string> warned;
+    std::lock_guard guard(lock);
+    if (warned.insert(path).second)
+        std::fprintf(stderr, "quintroce: cannot use %s for a named mutex (%s)\n", path.c_str(), reason.c_str());
+}
+
+// Opens (making it when missing) the regular file `file` of the runtime
+// directory; what lies there instead is refused, and said so.
+UniqueFd open_lock_file(const RuntimeDir& dir, const char* file) {
+    UniqueFd fd(::openat(dir.fd.get(), file, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+    struct stat st;
+    std::string reason;
+    if (!fd) {
+        reason = errno == ELOOP ? "a symbolic link" : errno == EISDIR ? "a directory" : std::strerror(errno);
+    } else if (::fstat(fd.get(), &st) != 0) {
+        reason = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        reason = S_ISDIR(st.st_mode) ? "a directory" : "not a regular file";
+    } else {
+        return fd;
+    }
+    warn(dir.path + '/' + file, reason);
+    return {};
+}
+
 int flock_waiting(int fd, int operation) {
     int result;
     do result = ::flock(fd, operation);
@@ -75,10 +108,11 @@ int flock_waiting(int fd, int operation) {
 // of any process, held one already. Testing for other holders (an exclusive
 // lock without waiting) and going back to a shared lock happen under the
 // guard lock, so that two starting processes cannot both see a free name.
-bool hold_name(int dir, const std::string& file, UniqueFd& lock, bool& existed) {
-    UniqueFd fd(::openat(dir, file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    UniqueFd guard(::openat(dir, kGuardFile, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (!fd || !guard || flock_waiting(guard.get(), LOCK_EX) != 0) return false;
+bool hold_name(const RuntimeDir& dir, const std::string& file, UniqueFd& lock, bool& existed) {
+    UniqueFd fd = open_lock_file(dir, file.c_str());
+    if (!fd) return false;
+    UniqueFd guard = open_lock_file(dir, kGuardFile);
+    if (!guard || flock_waiting(guard.get(), LOCK_EX) != 0) return false;
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) existed = false;
     else if (errno == EWOULDBLOCK) existed = true;
     else return false;
@@ -122,7 +156,7 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCWSTR name) {
             return nullptr;
         }
         std::optional<ipc::RuntimeDir> dir = ipc::open_runtime_dir();
-        if (!dir || !ipc::hold_name(dir->fd.get(), *file, object->lock, existed)) {
+        if (!dir || !ipc::hold_name(*dir, *file, object->lock, existed)) {
             win::set_last_error(ERROR_ACCESS_DENIED);
             return nullptr;
         }
