@@ -35,12 +35,13 @@ std::vector<int> rect_of(const json::Value& value) {
 TEST(Dump, HasTheDocumentedMembers) {
     Directory dir;
     json::Value dump = dump_of("", dir);
-    const std::set<std::string> top{"time_ms", "foreground", "focus", "windows", "sounds", "store"};
+    const std::set<std::string> top{"time_ms", "foreground", "focus", "windows", "sounds", "sounds_dropped", "store"};
     std::set<std::string> keys;
     for (const auto& [key, value] : dump.object()) keys.insert(key);
     EXPECT_EQ(keys, top);
     EXPECT_TRUE(dump["time_ms"].is_number());
     EXPECT_TRUE(dump["sounds"].is_array());
+    EXPECT_EQ(dump["sounds_dropped"].number(), 0);
     EXPECT_TRUE(dump["store"].is_object());
 
     const std::set<std::string> window_keys{"hwnd", "class", "id", "text", "style", "rect",

@@ -83,6 +83,7 @@ std::string dump_json() {
     out += ", \"focus\": " + handle_or_null(GetFocus());
     out += ", \"windows\": " + windows_json(GetWindow(GetDesktopWindow(), GW_CHILD));
     out += ", \"sounds\": " + sound::log_json();
+    out += ", \"sounds_dropped\": " + std::to_string(sound::dropped_calls());
     out += ", \"store\": " + registry::dump_json();
     return out + "}";
 }

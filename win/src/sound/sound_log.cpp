@@ -1,7 +1,7 @@
 #include "sound/sound_log.h"
 
+#include <deque>
 #include <optional>
-#include <vector>
 
 #include "automation/json.h"
 #include "kernel/text.h"
@@ -15,9 +15,14 @@ struct LoggedCall {
     DWORD flags;
 };
 
-std::vector<LoggedCall>& calls() {
-    static std::vector<LoggedCall> log;
-    return log;
+struct Log {
+    std::deque<LoggedCall> calls;  // the latest, oldest first
+    uint64_t dropped = 0;
+};
+
+Log& log() {
+    static Log instance;
+    return instance;
 }
 
 std::optional<std::string> name_text(LPCWSTR name) {
@@ -28,11 +33,20 @@ std::optional<std::string> name_text(LPCWSTR name) {
 
 }  // namespace
 
-void log_call(uint64_t time_ms, LPCWSTR name, DWORD flags) { calls().push_back({time_ms, name_text(name), flags}); }
+void log_call(uint64_t time_ms, LPCWSTR name, DWORD flags) {
+    Log& l = log();
+    if (l.calls.size() == kKeptSoundCalls) {
+        l.calls.pop_front();
+        ++l.dropped;
+    }
+    l.calls.push_back({time_ms, name_text(name), flags});
+}
+
+uint64_t dropped_calls() { return log().dropped; }
 
 std::string log_json() {
     std::string out = "[";
-    for (const LoggedCall& call : calls()) {
+    for (const LoggedCall& call : log().calls) {
         if (out.size() > 1) out += ", ";
         out += "{\"t\": " + std::to_string(call.time_ms) + ", \"name\": ";
         out += call.name ? win::automation::json_string(*call.name) : "null";
