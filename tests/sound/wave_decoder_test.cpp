@@ -153,6 +153,7 @@ const Malformed kMalformed[] = {
     {"three channels", [] { return wave({.channels = 3}, {128, 128, 128}); }},
     {"24-bit samples", [] { return wave({.bits = 24}, {0, 0, 0}); }},
     {"zero sample rate", [] { return wave({.rate = 0}, {128}); }},
+    {"sample rate beyond an int", [] { return wave({.rate = 0x80000000u}, {128}); }},
     {"block alignment disagrees", [] { return with(valid(), 32, 2); }},
     {"byte rate disagrees", [] { return with32(valid(), 28, 4000); }},
     {"no data chunk", [] {

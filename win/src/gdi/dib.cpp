@@ -1,6 +1,7 @@
 // DIB decoding: BI_RGB images at 1, 4, 8, 16, 24 and 32 bits per pixel.
 #include "gdi/dib.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace win::gdi {
@@ -28,10 +29,12 @@ std::optional<DibImage> decode_dib(std::span<const BYTE> data, bool icon) {
     int bits = h.biBitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return std::nullopt;
     bool top_down = h.biHeight < 0 && !icon;
-    int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-    if (icon) height /= 2;
+    // Wide enough for the height of every header, the most negative too.
+    int64_t rows = h.biHeight < 0 ? -int64_t{h.biHeight} : h.biHeight;
+    if (icon) rows /= 2;
     int width = h.biWidth;
-    if (height <= 0 || width > 4096 || height > 4096) return std::nullopt;
+    if (rows <= 0 || width > 4096 || rows > 4096) return std::nullopt;
+    int height = static_cast<int>(rows);
 
     size_t palette_size = bits <= 8 ? (h.biClrUsed ? h.biClrUsed : (1u << bits)) : 0;
     if (palette_size > 256) return std::nullopt;

@@ -3,7 +3,10 @@
 #include <windows.h>
 #include <winlayer/resource_table.h>
 
+#include <functional>
+
 #include "kernel/handles.h"
+#include "kernel/resources.h"
 #include "kernel/text.h"
 
 // Weak, so that the layer also links into programs without resources.
@@ -80,4 +83,16 @@ DWORD SizeofResource(HMODULE module, HRSRC resource) {
     const WinResourceEntry* entry = entry_of(resource);
     if ((module && module != kProgramModule) || !entry) return 0;
     return entry->size;
+}
+
+std::optional<size_t> win::resource_bytes_from(const void* data) {
+    const WinResourceTable* t = table();
+    const BYTE* p = static_cast<const BYTE*>(data);
+    for (size_t i = 0; p && t && i < t->count; ++i) {
+        const WinResourceEntry& e = t->entries[i];
+        if (!e.data) continue;
+        bool inside = std::less_equal<const BYTE*>()(e.data, p) && std::less<const BYTE*>()(p, e.data + e.size);
+        if (inside || p == e.data) return static_cast<size_t>(e.data + e.size - p);
+    }
+    return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "sound/wave_decoder.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace win::sound {
@@ -32,7 +33,9 @@ std::optional<PcmFormat> parse_format(std::span<const uint8_t> chunk) {
     PcmFormat f{read_u16(chunk, 2), read_u32(chunk, 4), read_u16(chunk, 12), read_u16(chunk, 14)};
     uint32_t byte_rate = read_u32(chunk, 8);
     bool known_layout = (f.channels == 1 || f.channels == 2) && (f.bits == 8 || f.bits == 16);
-    if (!known_layout || f.sample_rate == 0 || f.block_align != f.channels * f.bits / 8 ||
+    // Clips carry their rate as an int.
+    bool usable_rate = f.sample_rate > 0 && f.sample_rate <= static_cast<uint32_t>(INT32_MAX);
+    if (!known_layout || !usable_rate || f.block_align != f.channels * f.bits / 8 ||
         byte_rate != static_cast<uint64_t>(f.sample_rate) * f.block_align)
         return std::nullopt;
     return f;

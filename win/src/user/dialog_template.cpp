@@ -1,36 +1,39 @@
 #include "user/dialog_template.h"
 
+#include <cstdint>
 #include <cstring>
+
+#include "kernel/resources.h"
 
 namespace win::user {
 namespace {
 
-// Templates from the program's own resources are trusted to be whole; the
-// reader still refuses strings longer than any sane template holds.
+// The reader refuses strings longer than any sane template holds.
 constexpr size_t kMaxString = 4096;
 
+// Reads fields off the template; a read past its end yields zeros and marks
+// the template bad.
 class Reader {
 public:
-    explicit Reader(const BYTE* start) : start_(start), p_(start) {}
+    Reader(const BYTE* start, size_t size) : start_(start), size_(size) {}
 
     WORD word() {
-        WORD v;
-        std::memcpy(&v, p_, 2);
-        p_ += 2;
+        WORD v = 0;
+        if (const BYTE* p = take(2)) std::memcpy(&v, p, 2);
         return v;
     }
     DWORD dword() {
-        DWORD v;
-        std::memcpy(&v, p_, 4);
-        p_ += 4;
+        DWORD v = 0;
+        if (const BYTE* p = take(4)) std::memcpy(&v, p, 4);
         return v;
     }
     short signed_word() { return static_cast<short>(word()); }
 
     bool string(std::u16string& out) {
         out.clear();
-        for (size_t n = 0; n < kMaxString; ++n) {
+        for (size_t n = 0; n < kMaxString && !bad_; ++n) {
             WORD c = word();
+            if (bad_) return false;
             if (!c) return true;
             out += static_cast<char16_t>(c);
         }
@@ -39,29 +42,35 @@ public:
 
     // A string, or 0xFFFF followed by an ordinal.
     bool string_or_ordinal(std::u16string& text, bool& is_ordinal, WORD& ordinal) {
-        WORD first;
-        std::memcpy(&first, p_, 2);
         is_ordinal = false;
-        if (first == 0xFFFF) {
-            p_ += 2;
+        if (size_ - offset_ >= 2 && start_[offset_] == 0xFF && start_[offset_ + 1] == 0xFF) {
+            offset_ += 2;
             ordinal = word();
             is_ordinal = true;
             text.clear();
-            return true;
+            return !bad_;
         }
         return string(text);
     }
 
-    void align(size_t to) {
-        size_t offset = static_cast<size_t>(p_ - start_);
-        p_ += (to - offset % to) % to;
+    void align(size_t to) { take((to - offset_ % to) % to); }
+    // The next `n` bytes, or null (and the template is bad) when it is shorter.
+    const BYTE* take(size_t n) {
+        if (bad_ || size_ - offset_ < n) {
+            bad_ = true;
+            return nullptr;
+        }
+        const BYTE* p = start_ + offset_;
+        offset_ += n;
+        return p;
     }
-    const BYTE* here() const { return p_; }
-    void skip(size_t n) { p_ += n; }
+    bool bad() const { return bad_; }
 
 private:
     const BYTE* start_;
-    const BYTE* p_;
+    size_t size_;
+    size_t offset_ = 0;
+    bool bad_ = false;
 };
 
 const char16_t* predefined_class(WORD atom) {
@@ -79,8 +88,13 @@ const char16_t* predefined_class(WORD atom) {
 }  // namespace
 
 bool parse_dialog_template(LPCDLGTEMPLATEW tmpl, DialogTemplate& out) {
+    std::optional<size_t> size = resource_bytes_from(tmpl);
+    return parse_dialog_template(reinterpret_cast<const BYTE*>(tmpl), size.value_or(SIZE_MAX), out);
+}
+
+bool parse_dialog_template(const BYTE* tmpl, size_t size, DialogTemplate& out) {
     if (!tmpl) return false;
-    Reader r(reinterpret_cast<const BYTE*>(tmpl));
+    Reader r(tmpl, size);
     out = DialogTemplate{};
     out.style = r.dword();
     if ((out.style >> 16) == 0xFFFF) return false;  // extended templates are not used here
@@ -120,13 +134,11 @@ bool parse_dialog_template(LPCDLGTEMPLATEW tmpl, DialogTemplate& out) {
         }
         if (!r.string_or_ordinal(item.text, item.text_is_ordinal, item.text_ordinal)) return false;
         WORD extra = r.word();
-        if (extra) {
-            item.creation_data.assign(r.here(), r.here() + extra);
-            r.skip(extra);
-        }
+        if (const BYTE* data = r.take(extra); data && extra) item.creation_data.assign(data, data + extra);
+        if (r.bad()) return false;
         out.items.push_back(std::move(item));
     }
-    return true;
+    return !r.bad();
 }
 
 }  // namespace win::user

@@ -32,8 +32,13 @@ struct DialogTemplate {
     std::vector<DialogItem> items;
 };
 
-// False for a template that cannot be read (an extended template, or one
-// whose strings run on without end).
+// False for a template that cannot be read: an extended template, one whose
+// strings run on without end, or one that does not fit in `size` bytes.
+bool parse_dialog_template(const BYTE* tmpl, size_t size, DialogTemplate& out);
+
+// The same for a template that the program hands over: within its resource
+// when it is one of the program's resources; one built in memory is trusted
+// to be whole, as Win32 trusts it.
 bool parse_dialog_template(LPCDLGTEMPLATEW tmpl, DialogTemplate& out);
 
 }  // namespace win::user
