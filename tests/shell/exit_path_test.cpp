@@ -106,9 +106,8 @@ class ExitSignal : public testing::TestWithParam<int> {};
 
 TEST_P(ExitSignal, RunsTheExitPathOfARunningGame) {
     test::TempDir home;
-    const std::string ready = home.path() + "/ready.json";
-    shell_test::BackgroundGame game("dump " + ready + "\nhold 20000\ndump\n", home.path());
-    ASSERT_TRUE(game.wait_for_dump(ready)) << game.err();
+    shell_test::BackgroundGame game("hold 600000\ndump\n", home.path());
+    ASSERT_TRUE(game.wait_until_ready()) << game.err();
     game.signal(GetParam());
     EXPECT_EQ(game.wait(), 0) << game.err();
     EXPECT_EQ(game.out(), "") << "the signal ended the game during its hold";

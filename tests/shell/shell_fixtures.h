@@ -4,19 +4,22 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <windows.h>
@@ -82,8 +85,9 @@ inline constexpr const char* kSoundOffSaved = "\"SoundOff\"=dword:00000000";
 
 // The real executable on the headless host, started in the background with
 // the same directories as test::run_game uses for `home`, so that runs of
-// both kinds meet in one runtime directory. Killed if still running when
-// the object goes.
+// both kinds meet in one runtime directory. Its script starts with a dump
+// into a pipe, which tells when the game is up; `script` follows. Killed if
+// still running when the object goes.
 class BackgroundGame {
 public:
     BackgroundGame(const std::string& script, const std::string& home) : home_(home) {
@@ -91,7 +95,10 @@ public:
         std::filesystem::create_directories(home + "/runtime");
         dir_ = home + "/background-" + std::to_string(++count());
         std::filesystem::create_directories(dir_);
-        std::ofstream(dir_ + "/script") << script;
+        const std::string ready = dir_ + "/ready";
+        // Opened before the game starts, so that its dump never waits for a reader.
+        if (::mkfifo(ready.c_str(), 0600) == 0) ready_ = ::open(ready.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        std::ofstream(dir_ + "/script") << "dump " << ready << "\n" << script;
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -117,12 +124,15 @@ public:
         argv.push_back(nullptr);
         if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), env.data()) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
+        if (pid_ > 0) ended_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
     }
     ~BackgroundGame() {
         if (pid_ > 0 && status_ < 0) {
             ::kill(pid_, SIGKILL);
             wait();
         }
+        if (ready_ >= 0) ::close(ready_);
+        if (ended_ >= 0) ::close(ended_);
     }
     BackgroundGame(const BackgroundGame&) = delete;
     BackgroundGame& operator=(const BackgroundGame&) = delete;
@@ -142,21 +152,26 @@ public:
     std::string out() const { return slurp(dir_ + "/stdout"); }
     std::string err() const { return slurp(dir_ + "/stderr"); }
 
-    // Waits until the script has written a whole dump to `path` (a `dump
-    // FILE` line): the game is then up and serving messages. False when the
-    // process ended first or nothing came within a generous bound.
-    bool wait_for_dump(const std::string& path) {
-        for (int i = 0; i < 3000; ++i) {
-            std::string text = slurp(path);
-            if (!text.empty() && text.back() == '\n') return true;
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                return false;
+    // Waits until the game has written its first dump: it is then up and
+    // serving messages. The dump, or nothing when the process ended first
+    // (or after a minute, a bound for a game that hangs).
+    std::optional<std::string> wait_until_ready() {
+        std::string text;
+        for (;;) {
+            pollfd fds[2] = {{ready_, POLLIN, 0}, {ended_, POLLIN, 0}};
+            int ready = ::poll(fds, ended_ >= 0 ? 2 : 1, 60000);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) return std::nullopt;
+            char buffer[4096];
+            ssize_t n = ::read(ready_, buffer, sizeof buffer);
+            if (n > 0) {
+                text.append(buffer, static_cast<size_t>(n));
+            } else if (n == 0 && !text.empty()) {
+                return text;  // the whole dump: the game closed the pipe after it
+            } else if (fds[1].revents) {
+                return std::nullopt;  // the game ended before its dump
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        return false;
     }
 
 private:
@@ -167,6 +182,8 @@ private:
     std::string home_, dir_;
     pid_t pid_ = -1;
     int status_ = -1;
+    int ready_ = -1;  // the reading end of the pipe of the first dump
+    int ended_ = -1;  // readable once the process has ended
 };
 
 }  // namespace shell_test

@@ -10,6 +10,7 @@
 #include "app/app_state.h"
 #include "app/control_map.h"
 #include "app/shell.h"
+#include "ipc/ipc.h"
 #include "shell_fixtures.h"
 #include "support/game_harness.h"
 #include "support/private_dirs.h"
@@ -25,27 +26,47 @@ using shell_test::kTitle;
 
 // --- Two real processes ---------------------------------------------------
 
+// The first game's window as another process finds it through the runtime
+// directory under `home`.
+std::optional<win::ipc::ForeignWindow> find_from_outside(const std::string& home) {
+    const char* own = std::getenv("XDG_RUNTIME_DIR");
+    std::optional<std::string> kept = own ? std::optional<std::string>(own) : std::nullopt;
+    ::setenv("XDG_RUNTIME_DIR", (home + "/runtime").c_str(), 1);
+    std::optional<win::ipc::ForeignWindow> found = win::ipc::find(nullptr, u"QuintroCE!");
+    if (kept) ::setenv("XDG_RUNTIME_DIR", kept->c_str(), 1);
+    else ::unsetenv("XDG_RUNTIME_DIR");
+    return found;
+}
+
+// The first game holds for longer than any test takes; a close request ends
+// it once the second start is over.
+constexpr const char* kHoldLong = "hold 600000\n";
+
 TEST(SingleInstance, SecondStartWhileTheFirstRunsEndsWithoutAWindow) {
     test::TempDir home;
-    const std::string ready = home.path() + "/ready.json";
-    BackgroundGame first("dump " + ready + "\nhold 3000\ndump\n", home.path());
-    ASSERT_TRUE(first.wait_for_dump(ready)) << first.err();
+    BackgroundGame first(kHoldLong, home.path());
+    std::optional<std::string> ready = first.wait_until_ready();
+    ASSERT_TRUE(ready) << first.err();
 
     test::Run second = test::run_game("dump\n", home.path());
     EXPECT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(second.out, "") << "the second start ended before it had a window to dump";
     EXPECT_EQ(second.err, "");
+    EXPECT_FALSE(std::filesystem::exists(shell_test::store_path(home.path()))) << "it ran no exit path";
 
-    ASSERT_EQ(first.wait(), 0) << first.err();
-    auto after_hold = dumps(first.out());
-    ASSERT_EQ(after_hold.size(), 1u);
-    const json::Value* main = shell_test::top_level(after_hold[0]);
+    // The first game runs on with its one window, still found.
+    const json::Value ready_dump = json::parse(*ready);
+    const json::Value* main = shell_test::top_level(ready_dump);
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(after_hold[0]["windows"].array().size(), 1u);
-    EXPECT_EQ(integer(after_hold[0]["foreground"]), integer((*main)["hwnd"]));
-    EXPECT_EQ(integer((*main)["hwnd"]), integer((*shell_test::top_level(json::parse(shell_test::slurp(ready))))["hwnd"]));
-    // Neither process ran the exit path: the script's end stopped the first.
-    EXPECT_FALSE(std::filesystem::exists(shell_test::store_path(home.path())));
+    std::optional<win::ipc::ForeignWindow> found = find_from_outside(home.path());
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->pid, first.pid());
+    EXPECT_EQ(static_cast<int>(found->hwnd), integer((*main)["hwnd"]));
+    first.signal(SIGTERM);
+    EXPECT_EQ(first.wait(), 0) << first.err();
+    EXPECT_EQ(first.out(), "");
+    EXPECT_NE(shell_test::store_text(home.path()).find(shell_test::kSoundOffSaved), std::string::npos)
+        << "the first ran its exit path";
 }
 
 // Without a display a second start still finds the running game, brings it
@@ -53,13 +74,13 @@ TEST(SingleInstance, SecondStartWhileTheFirstRunsEndsWithoutAWindow) {
 // its own fails for want of a display.
 TEST(SingleInstance, WithoutADisplayASecondStartStillBringsTheFirstForward) {
     test::TempDir home;
-    const std::string ready = home.path() + "/ready.json";
-    BackgroundGame first("dump " + ready + "\nhold 3000\ndump\n", home.path());
-    ASSERT_TRUE(first.wait_for_dump(ready)) << first.err();
+    BackgroundGame first(kHoldLong, home.path());
+    ASSERT_TRUE(first.wait_until_ready()) << first.err();
 
     test::Run second = test::run_executable({}, home.path());
     EXPECT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(second.err.find("cannot open a display"), std::string::npos) << second.err;
+    first.signal(SIGTERM);
     ASSERT_EQ(first.wait(), 0) << first.err();
 
     test::Run alone = test::run_executable({}, home.path());
@@ -125,10 +146,9 @@ class StartAfterTheFirstEnded : public testing::TestWithParam<FirstEnd> {};
 TEST_P(StartAfterTheFirstEnded, Succeeds) {
     const FirstEnd& end = GetParam();
     test::TempDir home;
-    const std::string ready = home.path() + "/ready.json";
     {
-        BackgroundGame first("dump " + ready + "\n" + end.script, home.path());
-        ASSERT_TRUE(first.wait_for_dump(ready)) << first.err();
+        BackgroundGame first(end.script, home.path());
+        ASSERT_TRUE(first.wait_until_ready()) << first.err();
         if (end.signal) first.signal(end.signal);
         ASSERT_EQ(first.wait(), end.status) << first.err();
     }
@@ -142,7 +162,7 @@ TEST_P(StartAfterTheFirstEnded, Succeeds) {
 INSTANTIATE_TEST_SUITE_P(Ends, StartAfterTheFirstEnded,
                          testing::Values(FirstEnd{"Closed", "close\n", 0, 0},
                                          FirstEnd{"ScriptEnded", "wait 10\n", 0, 0},
-                                         FirstEnd{"Killed", "hold 20000\n", SIGKILL, 128 + SIGKILL}),
+                                         FirstEnd{"Killed", "hold 600000\n", SIGKILL, 128 + SIGKILL}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- This process as the first instance ---------------------------------
