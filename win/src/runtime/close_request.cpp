@@ -19,16 +19,20 @@ std::atomic<bool> g_pending{false};
 std::atomic<int64_t> g_pending_since_ms{-1};  // wall time of the oldest unserved request
 
 // clock_gettime is async-signal-safe, unlike the C++ clocks' guarantees.
-int64_t wall_ms() {
+int64_t system_wall_ms() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+std::atomic<WallClockMs> g_wall_ms{system_wall_ms};
+
 }  // namespace
 
+void set_close_request_clock(WallClockMs clock) { g_wall_ms = clock ? clock : system_wall_ms; }
+
 void request_close() {
-    int64_t now = wall_ms();
+    int64_t now = g_wall_ms.load()();
     int64_t since = g_pending_since_ms.load();
     if (since >= 0 && now - since >= kStuckAfterMs) _exit(0);
     if (since < 0) g_pending_since_ms.compare_exchange_strong(since, now);
