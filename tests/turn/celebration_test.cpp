@@ -1,10 +1,12 @@
-// The celebration in the test process: what stops it, where the dice go on
-// the screen, and what the screen shows once it is over.
+// The celebration in the test process: what stops it, where the dice are
+// drawn on the screen, and what the screen shows once it is over.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
+#include "gdi/dc.h"
+#include "gdi/icon_draws.h"
 #include "gdi/surface.h"
 #include "turn_fixture.h"
 #include "ui/celebration.h"
@@ -48,18 +50,16 @@ protected:
         win::input::host_focus(true);
         TurnTest::TearDown();
     }
-    // Runs the celebration with `stop` done `after_ms` into it; every
-    // change of the screen between two yields is kept, in order.
+    // Runs the celebration with `stop` done `after_ms` into it; where each
+    // die is drawn (an icon drawn with the screen's own DC) is kept, in order.
     BOOL run(uint64_t after_ms, std::function<void()> stop) {
         YieldHooks::get().at(game.now_ms() + after_ms, std::move(stop));
-        std::vector<uint32_t> last = screen_pixels();
-        YieldHooks::get().watch([&](Yield) {
-            std::vector<uint32_t> now = screen_pixels();
-            if (auto box = changed_box(last, now)) draws.push_back(*box);
-            last = std::move(now);
+        win::gdi::observe_icon_draws([this](HDC dc, HICON, const RECT& on_screen) {
+            if (!win::gdi::dc_window(dc)) draws.push_back(on_screen);
         });
         started = game.now_ms();
         BOOL result = BounceDice();
+        win::gdi::observe_icon_draws({});
         YieldHooks::get().clear();
         return result;
     }
@@ -133,8 +133,8 @@ TEST_F(Celebration, EachDieFirstMovesByItsStartingStep) {
         RECT expected = {start[i].left + steps[i].x, start[i].top + steps[i].y, 0, 0};
         expected.right = expected.left + DieSize;
         expected.bottom = expected.top + DieSize;
-        EXPECT_TRUE(inside(draws[static_cast<size_t>(i)], expected))
-            << draws[static_cast<size_t>(i)].left << "," << draws[static_cast<size_t>(i)].top;
+        const RECT& drawn = draws[static_cast<size_t>(i)];
+        EXPECT_TRUE(EqualRect(&drawn, &expected)) << drawn.left << "," << drawn.top;
     }
 }
 

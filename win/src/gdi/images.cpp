@@ -8,6 +8,7 @@
 
 #include "gdi/dc.h"
 #include "gdi/dib.h"
+#include "gdi/icon_draws.h"
 #include "gdi/raster.h"
 #include "kernel/handles.h"
 
@@ -172,6 +173,7 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT s
     if (width < 0 || height < 0) return FALSE;
 
     RECT target = dc->to_surface(RECT{x, y, x + width, y + height});
+    icon_drawn(hdc, icon, *dc->surface, target);
     if (Brush* brush = find<Brush>(flickerFreeBrush); brush && !brush->hollow)
         raster::fill(*dc, target, pixel_from_colorref(brush->color));
     bool use_mask = flags & DI_MASK, use_image = flags & DI_IMAGE;
