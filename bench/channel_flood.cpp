@@ -1,0 +1,118 @@
+// How long a second start takes to find the running game while another
+// process of the same user floods the game's socket with idle connections:
+// a child process publishes the game's window, this one keeps hundreds of
+// idle connections open and opens more all the time, and times one find of
+// the window after another.
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ipc/ipc.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A connection that sends nothing; -1 when the connect fails.
+int idle_connection(const std::string& path) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+    ::close(fd);
+    return -1;
+}
+
+double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool quick = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0) {
+            quick = true;
+        } else {
+            std::fprintf(stderr, "usage: bench_channel_flood [--quick]\n");
+            return 2;
+        }
+    }
+    const int finds = quick ? 20 : 500;
+    char pattern[] = "/tmp/quintroce-bench-flood-XXXXXX";
+    const std::string root = ::mkdtemp(pattern);
+    ::setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+
+    // The game: publishes its window and leaves the socket to the listener.
+    int ready[2];
+    if (::pipe(ready) != 0) return 1;
+    pid_t game = ::fork();
+    if (game == 0) {
+        win::ipc::start([] {});
+        win::ipc::publish({{0x10100001, u"Dialog", u"QuintroCE!", true}});
+        char byte = 1;
+        if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+        for (;;) ::pause();
+    }
+    char byte;
+    if (::read(ready[0], &byte, 1) != 1) return 1;
+    const std::string path = root + "/quintroce/windows-" + std::to_string(game) + ".sock";
+
+    std::vector<int> held;
+    for (int i = 0; i < 400; ++i)
+        if (int fd = idle_connection(path); fd >= 0) held.push_back(fd);
+    std::atomic<bool> stop{false};
+    std::atomic<long> flood_connections{0};
+    std::thread flood([&] {
+        std::deque<int> open;
+        while (!stop) {
+            int fd = idle_connection(path);
+            if (fd < 0) continue;
+            ++flood_connections;
+            open.push_back(fd);
+            if (open.size() > 300) {
+                ::close(open.front());
+                open.pop_front();
+            }
+        }
+        for (int fd : open) ::close(fd);
+    });
+
+    std::vector<double> times;
+    int found = 0;
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < finds; ++i) {
+        Clock::time_point before = Clock::now();
+        found += win::ipc::find(nullptr, u"QuintroCE!").has_value();
+        times.push_back(milliseconds(Clock::now() - before));
+    }
+    const double seconds = milliseconds(Clock::now() - start) / 1000;
+    stop = true;
+    flood.join();
+    for (int fd : held) ::close(fd);
+    ::kill(game, SIGKILL);
+    ::waitpid(game, nullptr, 0);
+    std::filesystem::remove_all(root);
+
+    std::sort(times.begin(), times.end());
+    std::printf("# %d finds with %zu idle connections held and %.0f more a second opened\n", finds, held.size(),
+                flood_connections / seconds);
+    std::printf("finds that found the game | %d of %d | all\n", found, finds);
+    std::printf("find under a flood, median | %.2f ms | < 100 ms\n", times[times.size() / 2]);
+    std::printf("find under a flood, slowest | %.2f ms | < 100 ms\n", times.back());
+    return 0;
+}
