@@ -29,9 +29,10 @@ public:
             while (!stop_) {
                 auto peer = std::make_unique<RawPeer>(path, false);
                 if (!peer->connected()) continue;
-                ++connections_;
                 open.push_back(std::move(peer));
                 if (open.size() > keep) open.pop_front();
+                connections_.fetch_add(1);
+                connections_.notify_all();
             }
         });
     }
@@ -39,7 +40,10 @@ public:
         stop_ = true;
         thread_.join();
     }
-    size_t connections() const { return connections_; }
+    // Waits until the flood has made at least `count` connections.
+    void wait_for(size_t count) const {
+        for (size_t now = connections_; now < count; now = connections_) connections_.wait(now);
+    }
 
 private:
     std::atomic<bool> stop_{false};
@@ -60,6 +64,7 @@ TEST_F(FloodTest, AnotherPeerIsAnsweredWhileIdleConnectionsFloodTheOwner) {
         if (peer->connected()) idle.push_back(std::move(peer));
     }
     Flood flood(path, 300);
+    flood.wait_for(100);
 
     std::optional<ipc::ForeignWindow> found = ipc::find(nullptr, u"QuintroCE!");
     EXPECT_EQ(found, (ipc::ForeignWindow{owner.pid(), kMainWindow}));
@@ -67,7 +72,18 @@ TEST_F(FloodTest, AnotherPeerIsAnsweredWhileIdleConnectionsFloodTheOwner) {
     EXPECT_TRUE(ipc::request_foreground(*found));
     EXPECT_EQ(owner.receive(), kMainWindow) << "the request reached the owner's main loop";
     EXPECT_GT(idle.size(), ipc::ChannelLimits{}.max_connections) << "the backlog took them all";
-    EXPECT_GT(flood.connections(), 0u);
+}
+
+TEST_F(FloodTest, TheOwnerStopsWhileAFloodRuns) {
+    ChildProcess owner = window_owner();
+    ASSERT_EQ(owner.receive(), kReady);
+    const std::string path = socket_path(dir, owner.pid());
+    std::vector<std::unique_ptr<Flood>> floods;
+    for (int i = 0; i < 4; ++i) floods.push_back(std::make_unique<Flood>(path, 100));
+    for (const auto& flood : floods) flood->wait_for(100);
+    owner.send(kQuit);
+    EXPECT_EQ(owner.wait_exit(), 0) << "it stopped listening and ended";
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(FloodTest, TheOldestIdleConnectionMakesRoomForANewOne) {

@@ -13,6 +13,15 @@ namespace win::ipc {
 
 using Clock = std::chrono::steady_clock;
 
+namespace {
+
+// Connections taken from the backlog before the others are looked at again:
+// a flood that connects faster than they can be taken still leaves time for
+// the peers held, their deadlines and the stop event.
+constexpr int kAcceptsPerRound = 64;
+
+}  // namespace
+
 struct Listener::Peer {
     UniqueFd fd;
     Clock::time_point deadline;
@@ -54,8 +63,9 @@ void Listener::run() {
     std::vector<pollfd> fds;
     for (;;) {
         fds.assign({{socket_.get(), POLLIN, 0}, {stop_.get(), POLLIN, 0}});
-        for (const Peer& peer : peers) 
+        for (const Peer& peer : peers) {
             fds.push_back({peer.fd.get(), static_cast<short>(peer.answered ? POLLOUT : POLLIN), 0});
+        }
         int timeout = -1;
         if (!peers.empty()) {
             auto left = std::chrono::ceil<std::chrono::milliseconds>(peers.front().deadline - Clock::now());
@@ -101,11 +111,12 @@ bool Listener::progress(Peer& peer) {
     return false;  // one request a connection
 }
 
-// Takes every connection waiting in the backlog. Most peers have sent their
-// request by then and are answered at once; the others are held, making
-// room when needed by dropping the oldest idle one (or else the oldest).
+// Takes the connections waiting in the backlog, a round's worth at most.
+// Most peers have sent their request by then and are answered at once; the
+// others are held, making room when needed by dropping the oldest idle one
+// (or else the oldest).
 void Listener::accept_all(std::vector<Peer>& peers) {
-    for (;;) {
+    for (int round = 0; round < kAcceptsPerRound; ++round) {
         UniqueFd fd(::accept4(socket_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
         if (!fd) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
