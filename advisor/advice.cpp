@@ -1,6 +1,7 @@
 #include "advisor/advice.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -15,19 +16,21 @@ void ReadAdvisorPosition(HWND mainWindow, AdvisorPosition* position) {
     read.fresh = AppState.GameStarted == 0 || AppState.RollCount == GameOverMark;
     read.rollsLeft = std::clamp(RollsPerTurn - (int)AppState.RollCount, 0, 2);
     const int tentative = AppState.ScorePending ? (int)AppState.PendingCategory : 0;
-    int upper = 0;
+    // Summed wide: rows whose texts are set by hand may hold any number.
+    long long points = 0, upper = 0;
     for (int category = 0; category < 15; ++category) {
         int row = CategoryRow(category);
         WCHAR text[RowTextSize];
         if (row == tentative || GetDlgItemTextW(mainWindow, row, text, RowTextSize) == 0) continue;
         WCHAR* tab = wcschr(text, L'\t');
         if (!tab) continue;
-        int points = (int)wcstol(tab + 1, NULL, 10);
+        int rowPoints = (int)wcstol(tab + 1, NULL, 10);
         read.filled |= 1u << category;
-        read.points += points;
-        if (category < 6) upper += points;
+        points += rowPoints;
+        if (category < 6) upper += rowPoints;
     }
-    read.subtotal = upper;
+    read.points = (int)std::clamp<long long>(points, INT_MIN, INT_MAX);
+    read.subtotal = (int)std::clamp<long long>(upper, INT_MIN, INT_MAX);
     read.facesKnown = TRUE;
     for (int die = 0; die < DiceCount; ++die) {
         read.faces[die] = (int)GetDlgItemInt(mainWindow, FirstDie + die, NULL, TRUE);
