@@ -9,6 +9,7 @@
 #include "ipc/ipc.h"
 #include "kernel/text.h"
 #include "runtime/close_request.h"
+#include "runtime/signals.h"
 #include "user/user.h"
 
 namespace win::runtime {
@@ -72,6 +73,7 @@ void block_while_idle() {
 void init(Host& host, const Options& options) {
     g_options = options;
     g_host = &host;
+    start_taking_signals();
 }
 
 void attach_script(ScriptDriver& script) { g_script = &script; }

@@ -62,7 +62,8 @@ void request_close();
 
 // Turns SIGTERM and SIGINT into close requests. Call it before any other
 // thread starts: the signals are blocked in every thread and taken by a
-// thread of their own, so that the request is made outside a signal handler.
+// thread of their own, which init() starts once the host runs, so that the
+// request is made outside a signal handler.
 void route_signals_to_close();
 
 }  // namespace win::runtime

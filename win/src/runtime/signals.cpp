@@ -1,3 +1,5 @@
+#include "runtime/signals.h"
+
 #include <pthread.h>
 #include <signal.h>
 
@@ -6,15 +8,28 @@
 #include "runtime/runtime.h"
 
 namespace win::runtime {
+namespace {
+
+sigset_t g_signals;
+bool g_routed = false;
+bool g_taking = false;
+
+}  // namespace
 
 void route_signals_to_close() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
-    // Threads started from here on inherit the mask.
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::thread([signals] {
+    sigemptyset(&g_signals);
+    sigaddset(&g_signals, SIGTERM);
+    sigaddset(&g_signals, SIGINT);
+    // Threads started from here on inherit the mask; a signal that comes
+    // before the taking thread runs waits, pending, until it does.
+    pthread_sigmask(SIG_BLOCK, &g_signals, nullptr);
+    g_routed = true;
+}
+
+void start_taking_signals() {
+    if (!g_routed || g_taking) return;
+    g_taking = true;
+    std::thread([signals = g_signals] {
         for (;;) {
             int signal = 0;
             if (sigwait(&signals, &signal) == 0) request_close();

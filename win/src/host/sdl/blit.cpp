@@ -2,53 +2,88 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace win::sdl {
 namespace {
 
-// One scaled row: each screen pixel repeated `factor` times, cut to the
-// part of the target that is visible.
-void scale_row(const uint32_t* source, int factor, int first, int count, uint32_t* out) {
-    for (int i = 0; i < count; ++i) out[i] = source[(first + i) / factor];
+// Screen pixels are 0x00RRGGBB, which is what an XRGB8888 surface holds;
+// any other surface format gets each row converted.
+bool holds_screen_pixels(const SDL_Surface* target) {
+    return target->format->format == SDL_PIXELFORMAT_RGB888 || target->format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+// Each of `count` pixels repeated `factor` times.
+void widen(const uint32_t* source, int count, int factor, uint32_t* out) {
+    if (factor == 1) {
+        std::memcpy(out, source, static_cast<size_t>(count) * sizeof *out);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const uint32_t pixel = source[i];
+        for (int k = 0; k < factor; ++k) *out++ = pixel;
+    }
+}
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{};
+    if (!SDL_IntersectRect(&a, &b, &out)) return SDL_Rect{0, 0, 0, 0};
+    return out;
 }
 
 }  // namespace
 
-void blit_scaled(const gdi::Surface& screen, SDL_Surface* target, const Viewport& v) {
-    if (!target || screen.width <= 0) return;
-    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-
-    // The visible part of the scaled screen, in window pixels.
-    const int left = std::max(v.x, 0);
-    const int top = std::max(v.y, 0);
-    const int right = std::min(v.x + screen.width * v.factor, target->w);
-    const int bottom = std::min(v.y + screen.height * v.factor, target->h);
-    if (left >= right || top >= bottom) return;
-    const int width = right - left;
-
-    // Screen pixels are 0x00RRGGBB, which is what an XRGB8888 surface holds;
-    // any other surface format gets each row converted.
-    const bool direct = target->format->format == SDL_PIXELFORMAT_RGB888 ||
-                        target->format->format == SDL_PIXELFORMAT_ARGB8888;
-    std::vector<uint32_t> row(direct ? 0 : width);
-
-    SDL_LockSurface(target);
-    auto* base = static_cast<uint8_t*>(target->pixels);
-    const int bytes_per_pixel = target->format->BytesPerPixel;
-    for (int y = top; y < bottom; ++y) {
-        const int screen_y = (y - v.y) / v.factor;
-        const uint32_t* source = &screen.pixels[static_cast<size_t>(screen_y) * screen.width];
-        uint8_t* out = base + static_cast<size_t>(y) * target->pitch + static_cast<size_t>(left) * bytes_per_pixel;
-        if (direct) {
-            scale_row(source, v.factor, left - v.x, width, reinterpret_cast<uint32_t*>(out));
-        } else {
-            scale_row(source, v.factor, left - v.x, width, row.data());
-            SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGB888, row.data(), width * 4, target->format->format, out,
-                              target->pitch);
-        }
+void clear_letterbox(SDL_Surface* target, const Viewport& v) {
+    if (!target) return;
+    const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
+    const SDL_Rect window{0, 0, target->w, target->h};
+    const SDL_Rect shown =
+        intersect(window, SDL_Rect{v.x, v.y, v.screen_width * v.factor, v.screen_height * v.factor});
+    if (shown.w == 0 || shown.h == 0) {
+        SDL_FillRect(target, nullptr, black);
+        return;
     }
-    SDL_UnlockSurface(target);
+    const SDL_Rect bars[4] = {
+        {0, 0, target->w, shown.y},                                           // above
+        {0, shown.y + shown.h, target->w, target->h - (shown.y + shown.h)},  // below
+        {0, shown.y, shown.x, shown.h},                                       // left
+        {shown.x + shown.w, shown.y, target->w - (shown.x + shown.w), shown.h},
+    };
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(target, &bar, black);
+}
+
+SDL_Rect blit_scaled(const gdi::Surface& screen, const ScreenRect& part, SDL_Surface* target, const Viewport& v,
+                     std::vector<uint32_t>& scratch) {
+    if (!target || part.width <= 0 || part.height <= 0) return SDL_Rect{0, 0, 0, 0};
+    const int f = v.factor;
+    const SDL_Rect scaled{v.x + part.x * f, v.y + part.y * f, part.width * f, part.height * f};
+    const SDL_Rect visible = intersect(scaled, SDL_Rect{0, 0, target->w, target->h});
+    if (visible.w == 0 || visible.h == 0) return visible;
+
+    scratch.resize(static_cast<size_t>(scaled.w));
+    const int skip = visible.x - scaled.x;  // widened pixels cut off on the left
+    const bool direct = holds_screen_pixels(target);
+    const int bytes_per_pixel = target->format->BytesPerPixel;
+    const size_t row_bytes = static_cast<size_t>(visible.w) * bytes_per_pixel;
+    auto* base = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(visible.x) * bytes_per_pixel;
+
+    const int first_row = (visible.y - v.y) / f;
+    const int end_row = (visible.y + visible.h - v.y + f - 1) / f;
+    for (int sy = first_row; sy < end_row; ++sy) {
+        const int top = std::max(v.y + sy * f, visible.y);
+        const int bottom = std::min(v.y + (sy + 1) * f, visible.y + visible.h);
+        uint8_t* first = base + static_cast<size_t>(top) * target->pitch;
+        const uint32_t* source = &screen.pixels[static_cast<size_t>(sy) * screen.width + part.x];
+        widen(source, part.width, f, scratch.data());
+        if (direct)
+            std::memcpy(first, scratch.data() + skip, row_bytes);
+        else
+            SDL_ConvertPixels(visible.w, 1, SDL_PIXELFORMAT_RGB888, scratch.data() + skip, visible.w * 4,
+                              target->format->format, first, target->pitch);
+        for (int y = top + 1; y < bottom; ++y)
+            std::memcpy(base + static_cast<size_t>(y) * target->pitch, first, row_bytes);
+    }
+    return visible;
 }
 
 }  // namespace win::sdl

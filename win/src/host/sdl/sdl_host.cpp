@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "gdi/surface.h"
 #include "host/host.h"
 #include "host/sdl/audio_output.h"
 #include "host/sdl/blit.h"
 #include "host/sdl/key_map.h"
+#include "host/sdl/screen_changes.h"
 #include "host/sdl/viewport.h"
 #include "kernel/text.h"
 #include "runtime/runtime.h"
@@ -65,8 +67,8 @@ public:
         refresh_interval_ = refresh_interval();
         relayout();
 
+        // The audio device opens with the first sound.
         audio_ = std::make_unique<sdl::AudioOutput>();
-        audio_->open();
         start_time_ = Clock::now();
         return true;
     }
@@ -90,23 +92,22 @@ public:
         std::this_thread::sleep_until(end);
     }
 
+    // An open audio device ends the wait when it is due to close, so that
+    // the wait after it is one without a timeout.
     void wait(std::optional<uint64_t> until_ms) override {
         if (frame_waiting_) draw();
-        if (!until_ms) {
-            SDL_WaitEvent(nullptr);
-            return;
-        }
-        uint64_t now = now_ms();
-        if (*until_ms > now)
-            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint64_t>(*until_ms - now, INT32_MAX)));
+        std::optional<Clock::time_point> until;
+        if (until_ms) until = start_time_ + std::chrono::milliseconds(*until_ms);
+        block_until(until);
     }
 
     void wait_wall(uint32_t ms) override {
         if (frame_waiting_) draw();
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(ms, INT32_MAX)));
+        block_until(Clock::now() + std::chrono::milliseconds(ms));
     }
 
     void pump_events() override {
+        audio_->close_if_idle(Clock::now());
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
     }
@@ -154,8 +155,8 @@ public:
         SDL_RaiseWindow(window_);
     }
 
-    void play_sound(const SoundClip& clip) override { audio_->play(clip); }
-    void stop_sound() override { audio_->stop(); }
+    void play_sound(const SoundClip& clip) override { audio_->play(clip, Clock::now()); }
+    void stop_sound() override { audio_->stop(Clock::now()); }
     bool is_headless() const override { return false; }
 
 private:
@@ -186,20 +187,59 @@ private:
         return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
     }
 
+    void block_until(std::optional<Clock::time_point> until) {
+        if (auto closing = audio_->closing_time(); closing && (!until || *closing < *until)) until = closing;
+        if (!until) {
+            SDL_WaitEvent(nullptr);
+            return;
+        }
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now()).count();
+        if (left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(left, INT32_MAX)));
+        audio_->close_if_idle(Clock::now());
+    }
+
     void relayout() {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
         const gdi::Surface& screen = gdi::screen();
         viewport_ = sdl::Viewport::fit(w, h, screen.width, screen.height);
+        layout_changed_ = true;
     }
 
+    // Shows what changed since the last frame, and nothing when nothing did.
+    // A new layout or window surface clears the bars around the screen and
+    // sends the whole window; otherwise only the changed rectangles go.
     void draw() {
         frame_waiting_ = false;
-        last_frame_ = Clock::now();
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (!surface) return;
-        sdl::blit_scaled(gdi::screen(), surface, viewport_);
-        SDL_UpdateWindowSurface(window_);
+        if (layout_changed_ || surface != surface_ || surface->w != surface_width_ || surface->h != surface_height_) {
+            layout_changed_ = false;
+            surface_ = surface;
+            surface_width_ = surface->w;
+            surface_height_ = surface->h;
+            sdl::clear_letterbox(surface, viewport_);
+            changes_.forget();
+            whole_window_ = true;
+        }
+        const gdi::Surface& screen = gdi::screen();
+        const std::vector<sdl::ScreenRect>& changed = changes_.take(screen);
+        if (changed.empty() && !whole_window_) return;
+
+        last_frame_ = Clock::now();
+        update_rects_.clear();
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        for (const sdl::ScreenRect& part : changed) {
+            SDL_Rect covered = sdl::blit_scaled(screen, part, surface, viewport_, scratch_row_);
+            if (covered.w > 0 && covered.h > 0) update_rects_.push_back(covered);
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        if (whole_window_) {
+            whole_window_ = false;
+            SDL_UpdateWindowSurface(window_);
+        } else if (!update_rects_.empty()) {
+            SDL_UpdateWindowSurfaceRects(window_, update_rects_.data(), static_cast<int>(update_rects_.size()));
+        }
     }
 
     void handle(const SDL_Event& event) {
@@ -252,7 +292,11 @@ private:
                 relayout();
                 draw();
                 break;
-            case SDL_WINDOWEVENT_EXPOSED: draw(); break;
+            // The window surface still holds the frame: send all of it again.
+            case SDL_WINDOWEVENT_EXPOSED:
+                whole_window_ = true;
+                draw();
+                break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: input::host_focus(true); break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 // A press whose release the desktop no longer reports ends here.
@@ -301,6 +345,14 @@ private:
     SDL_Window* window_ = nullptr;
     Uint32 wake_event_ = 0;
     sdl::Viewport viewport_;
+    bool layout_changed_ = true;
+    bool whole_window_ = false;  // the next frame sends the whole window surface
+    SDL_Surface* surface_ = nullptr;
+    int surface_width_ = 0;
+    int surface_height_ = 0;
+    sdl::ScreenChanges changes_;
+    std::vector<SDL_Rect> update_rects_;
+    std::vector<uint32_t> scratch_row_;
     std::unique_ptr<sdl::AudioOutput> audio_;
     Clock::time_point start_time_{};
     Clock::time_point last_frame_{};
