@@ -87,4 +87,21 @@ TEST(ScreenChanges, AChangeBackIsAChangeToo) {
     EXPECT_EQ(changes.take(s), (Rects{{1, 1, 1, 1}}));
 }
 
+// Told where drawing happened, only those parts are compared.
+TEST(ScreenChanges, OnlyTheDrawnPartsAreCompared) {
+    ScreenChanges changes;
+    win::gdi::Surface s = screen();
+    changes.take(s);
+    s.at(5, 5) = 0;      // outside what was drawn: not looked at
+    s.at(100, 50) = 0;   // inside
+    s.at(210, 300) = 0;  // inside the second part
+    const RECT drawn[] = {{90, 40, 120, 60}, {200, 290, 400, 400}};
+    EXPECT_EQ(changes.take(s, drawn), (Rects{{100, 50, 1, 1}, {210, 300, 1, 1}}));
+    // Nothing drawn, nothing compared.
+    EXPECT_TRUE(changes.take(s, {}).empty());
+    // The first frame is all of it whatever was drawn.
+    changes.forget();
+    EXPECT_EQ(changes.take(s, {}), (Rects{{0, 0, 240, 320}}));
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "gdi/surface.h"
 #include "support/json_reader.h"
 #include "scripted_program.h"
 
@@ -114,6 +115,42 @@ TEST_F(SdlHost, TheWindowTitleFollowsTheActiveWindow) {
     };
     EXPECT_EXIT(run_with_script("wait 10\nclose\n", dir.path(), on_sdl(1, before)), ExitedWithCode(7), "");
     EXPECT_EQ(scripted::read_file(file), "Scripted");
+}
+
+// What the window shows after a tap has changed a button, and the window was
+// widened to put bars beside the screen: the screen at 3x, pixel for pixel,
+// with black bars, though only the changed parts were sent after the resize.
+// The hold lets the program block once after the tap, which shows the frame.
+TEST_F(SdlHost, TheWindowShowsTheScreenScaledWithBlackBars) {
+    const std::string file = (dir / "pixels.txt").string();
+    auto before = [file] {
+        SDL_Window* window = host_window();
+        if (!window) std::_Exit(50);
+        SDL_SetWindowSize(window, 240 * 3 + 600, 320 * 3);
+        scripted::on_close = [file] {
+            SDL_Surface* surface = SDL_GetWindowSurface(host_window());
+            const win::gdi::Surface& screen = win::gdi::screen();
+            std::string result = "same";
+            for (int y = 0; y < surface->h && result == "same"; ++y)
+                for (int x = 0; x < surface->w; ++x) {
+                    Uint8 r, g, b;
+                    SDL_GetRGB(static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x],
+                               surface->format, &r, &g, &b);
+                    const uint32_t shown = (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+                    const bool inside = x >= 300 && x < 300 + 720;
+                    const uint32_t expected = inside ? screen.at((x - 300) / 3, y / 3) : 0;
+                    if (shown != expected) {
+                        result = "differs at " + std::to_string(x) + "," + std::to_string(y);
+                        break;
+                    }
+                }
+            std::ofstream(file) << result;
+        };
+    };
+    EXPECT_EXIT(run_with_script("tap " + std::to_string(scripted::kButton) + "\nhold 1\nclose\n", dir.path(),
+                                on_sdl(3, before)),
+                ExitedWithCode(7), "");
+    EXPECT_EQ(scripted::read_file(file), "same");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "gdi/dc.h"
 
 #include "gdi/dc_state.h"
+#include "gdi/screen_damage.h"
+#include "gdi/surface.h"
 #include "kernel/handles.h"
 
 namespace win::gdi {
@@ -73,7 +75,11 @@ HDC create_dc(Surface& surface, POINT origin, const Region& clip, HWND window) {
     dc->visible.intersect(bounds_of(surface));
     dc->update_clip();
     select_defaults(*dc);
-    return add_dc(std::move(dc));
+    const bool on_screen = &surface == &screen();
+    const RECT bounds = dc->visible.bounds();
+    HDC hdc = add_dc(std::move(dc));
+    if (on_screen) screen_damage::opened(hdc, bounds);
+    return hdc;
 }
 
 void set_dc_clip(HDC hdc, const Region& clip) {
@@ -81,6 +87,7 @@ void set_dc_clip(HDC hdc, const Region& clip) {
         dc->visible = clip;
         dc->visible.intersect(bounds_of(*dc->surface));
         dc->update_clip();
+        if (dc->surface == &screen()) screen_damage::clipped(hdc, dc->visible.bounds());
     }
 }
 
@@ -92,6 +99,7 @@ HWND dc_window(HDC hdc) {
 bool destroy_dc(HDC hdc) {
     Dc* dc = find_dc(hdc);
     if (!dc || dc->memory) return false;
+    if (dc->surface == &screen()) screen_damage::closed(hdc);
     release_all(*dc);
     table().remove(handle_value(hdc));
     return true;

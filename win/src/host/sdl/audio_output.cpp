@@ -15,7 +15,7 @@ using Stream = std::unique_ptr<SDL_AudioStream, StreamDeleter>;
 
 // A small buffer: the device thread asks for the first samples of a sound
 // at most one buffer after it was started.
-constexpr Uint16 kBufferFrames = 512;
+constexpr Uint16 kBufferFrames = 1024;
 
 std::atomic<int64_t> g_start_latency_us{-1};
 
@@ -28,6 +28,8 @@ std::optional<std::chrono::microseconds> AudioOutput::last_start_latency() {
     if (us < 0) return std::nullopt;
     return std::chrono::microseconds(us);
 }
+
+void AudioOutput::forget_start_latency() { g_start_latency_us = -1; }
 
 bool AudioOutput::open() {
     if (device_) return true;

@@ -43,6 +43,7 @@ public:
     // For the benchmarks: from the latest play() that had to open the device
     // to the moment the device thread took that sound's first samples.
     static std::optional<std::chrono::microseconds> last_start_latency();
+    static void forget_start_latency();
 
 private:
     static void SDLCALL feed(void* self, Uint8* stream, int length);

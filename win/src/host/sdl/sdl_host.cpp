@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "gdi/screen_damage.h"
 #include "gdi/surface.h"
 #include "host/host.h"
 #include "host/sdl/audio_output.h"
@@ -90,6 +91,10 @@ public:
             }
         }
         std::this_thread::sleep_until(end);
+        // The program drew nothing while it slept: the yield that follows
+        // need not compare the screen, only see that it is compared before
+        // the host pauses or blocks again.
+        just_paused_ = true;
     }
 
     // An open audio device ends the wait when it is due to close, so that
@@ -113,6 +118,11 @@ public:
     }
 
     void present() override {
+        if (just_paused_) {
+            just_paused_ = false;
+            frame_waiting_ = true;
+            return;
+        }
         if (Clock::now() - last_frame_ >= refresh_interval_)
             draw();
         else
@@ -223,7 +233,8 @@ private:
             whole_window_ = true;
         }
         const gdi::Surface& screen = gdi::screen();
-        const std::vector<sdl::ScreenRect>& changed = changes_.take(screen);
+        const std::vector<RECT> drawn = gdi::screen_damage::take();
+        const std::vector<sdl::ScreenRect>& changed = changes_.take(screen, drawn);
         if (changed.empty() && !whole_window_) return;
 
         last_frame_ = Clock::now();
@@ -358,6 +369,7 @@ private:
     Clock::time_point last_frame_{};
     Clock::duration refresh_interval_{};
     bool frame_waiting_ = false;
+    bool just_paused_ = false;  // the next present() follows a pause
     bool shown_ = false;  // the desktop window has been shown
     bool pressed_ = false;
     sdl::Viewport::Point last_point_{0, 0};
