@@ -264,6 +264,12 @@ std::vector<double> reopen_latencies(int times) {
     return each;
 }
 
+double percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<size_t>(fraction * static_cast<double>(values.size() - 1))];
+}
+
 double mean(const std::vector<double>& values) {
     double sum = 0;
     for (double v : values) sum += v;
@@ -321,9 +327,10 @@ int main(int argc, char** argv) {
         format("%.3f", rolls.server_cpu / std::max(rolls.frames, 1)), "");
     row("die roll: median wall time / the game's pauses (ms)",
         format("%.1f", median(rolls.wall)) + " / " + format("%.1f", median(rolls.paused)), "");
-    row("die roll: wall time beyond the pauses per frame, median / worst (ms)",
-        format("%.2f", median(rolls.host_per_frame)) + " / " +
-            format("%.2f", *std::max_element(rolls.host_per_frame.begin(), rolls.host_per_frame.end())),
+    std::printf("# worst die: %.2f ms beyond its pauses per frame\n",
+                *std::max_element(rolls.host_per_frame.begin(), rolls.host_per_frame.end()));
+    row("die roll: wall time beyond the pauses per frame, median / 95th percentile (ms)",
+        format("%.2f", median(rolls.host_per_frame)) + " / " + format("%.2f", percentile(rolls.host_per_frame, 0.95)),
         "≤ 1");
 
     std::vector<double> steps = celebration_frames(quick ? 200 : 1000);

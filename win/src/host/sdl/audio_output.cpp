@@ -13,8 +13,9 @@ struct StreamDeleter {
 };
 using Stream = std::unique_ptr<SDL_AudioStream, StreamDeleter>;
 
-// A small buffer: the device thread asks for the first samples of a sound
-// at most one buffer after it was started.
+// The device thread takes a new sound's first samples at most one buffer
+// (23 ms) after it starts; a smaller buffer would wake that thread twice as
+// often while sounds play.
 constexpr Uint16 kBufferFrames = 1024;
 
 std::atomic<int64_t> g_start_latency_us{-1};

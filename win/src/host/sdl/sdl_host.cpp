@@ -146,6 +146,8 @@ public:
         if (!shown_) {
             shown_ = true;
             SDL_ShowWindow(window_);
+            // What was sent while the window was hidden is not on it.
+            whole_window_ = true;
             draw();
         }
     }
