@@ -6,8 +6,8 @@
 namespace win::sdl {
 namespace {
 
-// Changed rows closer than this share a rectangle: one larger update costs
-// less than many thin ones.
+// Changed rows with at most this many unchanged rows between them share a
+// rectangle: one larger update costs less than many thin ones.
 constexpr int kJoinGap = 2;
 // Beyond this many rectangles the bounding box of them all is sent instead.
 constexpr size_t kMostRects = 16;
