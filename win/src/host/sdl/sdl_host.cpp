@@ -111,10 +111,19 @@ public:
         block_until(Clock::now() + std::chrono::milliseconds(ms));
     }
 
+    // The display is asked for new events at most once a millisecond: of
+    // two yields that close (the end of one pause, the start of the next a
+    // frame later) the second takes only what SDL already holds, which
+    // includes what SDL_WaitEvent and other threads put there.
     void pump_events() override {
-        audio_->close_if_idle(Clock::now());
+        const Clock::time_point now = Clock::now();
+        audio_->close_if_idle(now);
+        if (now - last_pump_ >= kPumpInterval) {
+            last_pump_ = now;
+            SDL_PumpEvents();
+        }
         SDL_Event event;
-        while (SDL_PollEvent(&event)) handle(event);
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
     }
 
     void present() override {
@@ -372,6 +381,8 @@ private:
     Clock::duration refresh_interval_{};
     bool frame_waiting_ = false;
     bool just_paused_ = false;  // the next present() follows a pause
+    static constexpr Clock::duration kPumpInterval = std::chrono::milliseconds(1);
+    Clock::time_point last_pump_{};
     bool shown_ = false;  // the desktop window has been shown
     bool pressed_ = false;
     sdl::Viewport::Point last_point_{0, 0};
