@@ -173,6 +173,12 @@ int main(int argc, char** argv) {
     win::random::seed(options.seed);
     win::gdi::init_screen(options.screen_width, options.screen_height);
 
+#ifdef __EMSCRIPTEN__
+    // In a browser the page is the display, and it is always there.
+    std::unique_ptr<win::Host> host = win::make_web_host();
+    std::string error;
+    host->start(options, error);
+#else
     std::unique_ptr<win::Host> host = options.headless ? win::make_headless_host() : win::make_sdl_host();
     std::string error;
     if (!host->start(options, error)) {
@@ -190,6 +196,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+#endif
     win::runtime::init(*host, options);
     win::user::init();
     if (script) win::automation::attach(std::move(*script));

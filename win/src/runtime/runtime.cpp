@@ -109,6 +109,9 @@ void pass_time(uint32_t ms, Yield kind) {
 void peek_point() { serve(Yield::Peek); }
 
 void end_process(int status) {
+    // The screen as the program left it, where a display outlives the
+    // process (the canvas of a page).
+    if (running()) host().present();
     std::fflush(nullptr);
     ipc::stop();
     std::_Exit(status);

@@ -27,7 +27,7 @@ foreach(i RANGE 0 ${last} 3)
   # The cached path is named after the file, so that choosing another file
   # for a symbol finds it afresh.
   string(MAKE_C_IDENTIFIER "${file}" file_id)
-  find_file(WIN_FONT_PATH_${file_id} NAMES ${file} PATHS ${WIN_FONT_DIRS} NO_DEFAULT_PATH)
+  find_file(WIN_FONT_PATH_${file_id} NAMES ${file} PATHS ${WIN_FONT_DIRS} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
   set(path "${WIN_FONT_PATH_${file_id}}")
   if(NOT path)
     unset(WIN_FONT_PATH_${file_id} CACHE)
@@ -43,9 +43,18 @@ foreach(i RANGE 0 ${last} 3)
     "${symbol}:\n"
     "    .incbin \"${path}\"\n"
     "${symbol}_end:\n"
-    "    .size ${symbol}, ${symbol}_end - ${symbol}\n")
+    "    .size ${symbol}, ${symbol}_end - ${symbol}\n"
+    "    .size ${symbol}_end, 0\n")
 endforeach()
 
+# WebAssembly objects name their data sections and know no stack notes.
+if(EMSCRIPTEN)
+  set(EMBEDDED_FONT_SECTION ".section .rodata.win_fonts,\"\",@")
+  set(EMBEDDED_FONT_TRAILER "")
+else()
+  set(EMBEDDED_FONT_SECTION ".section .rodata")
+  set(EMBEDDED_FONT_TRAILER ".section .note.GNU-stack,\"\",@progbits")
+endif()
 set(WIN_EMBEDDED_FONTS_S ${CMAKE_CURRENT_BINARY_DIR}/gdi/embedded_fonts.S)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/embedded_fonts.S.in ${WIN_EMBEDDED_FONTS_S} @ONLY)
 target_sources(win PRIVATE ${WIN_EMBEDDED_FONTS_S})

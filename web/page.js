@@ -1,0 +1,100 @@
+// Starts the game in this page. The query string is its command line:
+//   ?seed=N  ?screen=WxH  ?scale=N  ?script=TEXT (the lines of an automation
+//   script, URL-encoded)
+// window.quintroce is the page's side of the automation interface: what the
+// program printed (a dump without a file), the files its script wrote (dump
+// FILE, screenshot FILE) once it has ended, the state dump on call, and a
+// promise for the moment the program is idle with its screen drawn.
+(function () {
+  'use strict';
+  var query = new URLSearchParams(window.location.search);
+  var args = [];
+  ['seed', 'screen', 'scale'].forEach(function (name) {
+    if (query.has(name)) args.push('--' + name, query.get(name));
+  });
+  var script = query.get('script');
+  if (script !== null) args.push('--script', '/run/script.txt');
+
+  var started, ended;
+  var whenStarted = new Promise(function (resolve) { started = resolve; });
+  var api = window.quintroce = {
+    output: [],       // lines on standard output
+    errors: [],       // lines on standard error
+    files: {},        // name: Uint8Array, for every file the run wrote
+    exitStatus: null,
+    firstFrameMs: null,  // from navigation to the first frame on the canvas
+    ended: new Promise(function (resolve) { ended = resolve; }),
+
+    // Rejects once the program has ended.
+    whenIdle: function () {
+      var idle = whenStarted.then(function (page) {
+        return new Promise(function (resolve) {
+          page.idleWaiters.push(resolve);
+          page.settle();
+        });
+      });
+      var end = api.ended.then(function () { throw new Error('the program has ended'); });
+      return Promise.race([idle, end]);
+    },
+
+    // null once the program has ended.
+    dump: function () {
+      if (api.exitStatus !== null) return null;
+      var pointer = Module._quintroce_dump();
+      var text = Module.UTF8ToString(pointer);
+      Module._free(pointer);
+      return JSON.parse(text);
+    },
+
+    // Time in the program and frames drawn, to measure the cost of a frame.
+    stats: function () {
+      var page = Module.qcePage;
+      return page ? {busyMs: page.busyMs, frames: page.framesDrawn} : {busyMs: 0, frames: 0};
+    }
+  };
+
+  function collectFiles(FS) {
+    try {
+      FS.readdir('/run').forEach(function (name) {
+        if (name === '.' || name === '..' || name === 'script.txt') return;
+        api.files[name] = FS.readFile('/run/' + name);
+      });
+    } catch (e) {}
+  }
+
+  function showEnded() {
+    var list = document.getElementById('files');
+    Object.keys(api.files).forEach(function (name) {
+      var type = /\.png$/i.test(name) ? 'image/png' : 'application/octet-stream';
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([api.files[name]], {type: type}));
+      link.download = name;
+      link.textContent = name;
+      var item = document.createElement('li');
+      item.appendChild(link);
+      list.appendChild(item);
+    });
+    document.getElementById('ended').hidden = false;
+  }
+
+  var Module = window.Module = {
+    arguments: args,
+    canvas: document.getElementById('screen'),
+    print: function (line) { api.output.push(line); console.log(line); },
+    printErr: function (line) { api.errors.push(line); console.error(line); },
+    preRun: [function () {
+      var FS = Module.FS;
+      FS.mkdir('/run');
+      FS.chdir('/run');
+      if (script !== null) FS.writeFile('/run/script.txt', script);
+    }],
+    onPageStart: function (page) { started(page); },
+    onFirstFrame: function (ms) { api.firstFrameMs = ms; },
+    onExit: function (status) {
+      collectFiles(Module.FS);
+      api.exitStatus = status;
+      showEnded();
+      ended(status);
+    }
+  };
+})();

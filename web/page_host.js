@@ -1,0 +1,300 @@
+// The page's half of the web host (win/src/host/web/): the canvas, the queue
+// of pointer, key and focus events, the waits that unwind to the browser,
+// Web Audio and localStorage. Linked into quintroce.js with --js-library.
+
+mergeInto(LibraryManager.library, {
+  $QcePage: {
+    canvas: null,
+    context: null,
+    width: 0,
+    height: 0,
+    scale: 0,
+    queue: [],
+    resume: null,      // ends the current qce_wait
+    woken: false,      // qce_wake() came while the program was not waiting
+    idle: false,       // waiting for a message with nothing to do
+    frame: 0,          // the address of the newest frame not drawn yet
+    frameRequested: false,
+    framesDrawn: 0,
+    busyMs: 0,         // time spent in the program, between waits
+    busySince: 0,
+    idleWaiters: [],
+    pointer: null,     // the id of the pointer that holds the stylus down
+    focused: true,
+    audio: null,
+    playing: null,
+
+    push: function(type, a, b) {
+      QcePage.queue.push([type, a | 0, b | 0]);
+      if (QcePage.resume) QcePage.resume();
+    },
+
+    // The point of a pointer event in screen pixels: the canvas shows each
+    // screen pixel as a square of whole device pixels.
+    point: function(event) {
+      var rect = QcePage.canvas.getBoundingClientRect();
+      return [Math.floor((event.clientX - rect.left) * QcePage.width / rect.width),
+              Math.floor((event.clientY - rect.top) * QcePage.height / rect.height)];
+    },
+
+    // The largest whole factor of device pixels that fits the window (or the
+    // one asked for), centred on whole device pixels with black around it.
+    layout: function() {
+      var ratio = window.devicePixelRatio || 1;
+      var wide = Math.floor(window.innerWidth * ratio), high = Math.floor(window.innerHeight * ratio);
+      var factor = QcePage.scale ||
+          Math.max(1, Math.min(Math.floor(wide / QcePage.width), Math.floor(high / QcePage.height)));
+      var style = QcePage.canvas.style;
+      style.width = (QcePage.width * factor / ratio) + 'px';
+      style.height = (QcePage.height * factor / ratio) + 'px';
+      style.left = (Math.max(0, Math.floor((wide - QcePage.width * factor) / 2)) / ratio) + 'px';
+      style.top = (Math.max(0, Math.floor((high - QcePage.height * factor) / 2)) / ratio) + 'px';
+    },
+
+    // Browsers allow sound only from a gesture: the first tap or key starts it.
+    startAudio: function() {
+      if (QcePage.audio) return;
+      try {
+        var Context = window.AudioContext || window.webkitAudioContext;
+        QcePage.audio = new Context();
+        QcePage.audio.resume();
+      } catch (e) {
+        QcePage.audio = null;
+      }
+    },
+
+    setFocus: function(focused) {
+      if (focused === QcePage.focused) return;
+      QcePage.focused = focused;
+      QcePage.push(7, focused ? 1 : 0, 0);
+    },
+
+    virtualKey: function(event) {
+      var names = {
+        Enter: 0x0d, Escape: 0x1b, Tab: 0x09, ' ': 0x20, Backspace: 0x08, Delete: 0x2e,
+        ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28, Home: 0x24, End: 0x23,
+        Shift: 0x10, Control: 0x11
+      };
+      var key = event.key;
+      if (key in names) return names[key];
+      if (/^[a-zA-Z0-9]$/.test(key)) return key.toUpperCase().charCodeAt(0);
+      return 0;
+    },
+
+    // A printable character the key types, as a code point, or 0.
+    typed: function(event) {
+      if (event.ctrlKey || event.metaKey || event.altKey) return 0;
+      var chars = Array.from(event.key);
+      return chars.length === 1 && event.key.length <= 2 ? chars[0].codePointAt(0) : 0;
+    },
+
+    draw: function() {
+      QcePage.frameRequested = false;
+      if (!QcePage.frame) return;
+      var started = performance.now();
+      var bytes = new Uint8ClampedArray(HEAPU8.buffer, QcePage.frame, QcePage.width * QcePage.height * 4);
+      QcePage.context.putImageData(new ImageData(bytes, QcePage.width, QcePage.height), 0, 0);
+      QcePage.frame = 0;
+      QcePage.busyMs += performance.now() - started;
+      if (QcePage.framesDrawn++ === 0 && Module['onFirstFrame']) Module['onFirstFrame'](performance.now());
+      QcePage.settle();
+    },
+
+    // Hands idleness to whoever waits for it (the page's whenIdle): the
+    // program waits for a message and what it drew is on the canvas.
+    settle: function() {
+      if (!QcePage.idle || QcePage.frame || QcePage.queue.length) return;
+      var waiters = QcePage.idleWaiters;
+      QcePage.idleWaiters = [];
+      waiters.forEach(function(resolve) { resolve(); });
+    },
+
+    listen: function() {
+      var canvas = QcePage.canvas;
+      canvas.addEventListener('pointerdown', function(event) {
+        QcePage.startAudio();
+        if (!event.isPrimary || event.button !== 0 || QcePage.pointer !== null) return;
+        event.preventDefault();
+        canvas.focus();
+        try { canvas.setPointerCapture(event.pointerId); } catch (e) {}
+        QcePage.pointer = event.pointerId;
+        var p = QcePage.point(event);
+        QcePage.push(1, p[0], p[1]);
+      });
+      canvas.addEventListener('pointermove', function(event) {
+        if (event.pointerId !== QcePage.pointer) return;
+        var p = QcePage.point(event);
+        QcePage.push(2, p[0], p[1]);
+      });
+      var release = function(type) {
+        return function(event) {
+          if (event.pointerId !== QcePage.pointer) return;
+          QcePage.pointer = null;
+          var p = QcePage.point(event);
+          QcePage.push(type, p[0], p[1]);
+        };
+      };
+      canvas.addEventListener('pointerup', release(3));
+      canvas.addEventListener('pointercancel', release(4));
+      canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+
+      window.addEventListener('keydown', function(event) {
+        QcePage.startAudio();
+        var vk = QcePage.virtualKey(event), c = QcePage.typed(event);
+        if (!vk && !c) return;
+        // The game's keys are its own, not the browser's (Tab, space, Backspace).
+        if (!event.ctrlKey && !event.metaKey && !event.altKey) event.preventDefault();
+        QcePage.push(5, vk, c);
+      });
+      window.addEventListener('keyup', function(event) {
+        var vk = QcePage.virtualKey(event);
+        if (vk) QcePage.push(6, vk, 0);
+      });
+      window.addEventListener('blur', function() { QcePage.setFocus(false); });
+      window.addEventListener('focus', function() { QcePage.setFocus(document.visibilityState === 'visible'); });
+      document.addEventListener('visibilitychange', function() {
+        QcePage.setFocus(document.visibilityState === 'visible');
+      });
+      window.addEventListener('pagehide', function(event) {
+        if (!event.persisted) QcePage.push(8, 0, 0);
+      });
+      window.addEventListener('resize', QcePage.layout);
+    }
+  },
+
+  qce_page_start__deps: ['$QcePage'],
+  qce_page_start: function(width, height, scale) {
+    var canvas = Module['canvas'] || document.getElementById('screen');
+    QcePage.canvas = canvas;
+    QcePage.width = canvas.width = width;
+    QcePage.height = canvas.height = height;
+    QcePage.scale = scale;
+    QcePage.context = canvas.getContext('2d', {alpha: false});
+    QcePage.busySince = performance.now();
+    QcePage.layout();
+    QcePage.listen();
+    Module['qcePage'] = QcePage;
+    if (Module['onPageStart']) Module['onPageStart'](QcePage);
+  },
+
+  qce_next_event__deps: ['$QcePage'],
+  qce_next_event: function(out) {
+    var event = QcePage.queue.shift();
+    if (!event) return 0;
+    HEAP32[out >> 2] = event[0];
+    HEAP32[(out >> 2) + 1] = event[1];
+    HEAP32[(out >> 2) + 2] = event[2];
+    return 1;
+  },
+
+  qce_sleep__deps: ['$QcePage', '$Asyncify', '$callUserCallback'],
+  qce_sleep: function(ms) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      QcePage.busyMs += performance.now() - QcePage.busySince;
+      setTimeout(function() {
+        QcePage.busySince = performance.now();
+        callUserCallback(wakeUp);
+      }, ms);
+    });
+  },
+
+  qce_wait__deps: ['$QcePage', '$Asyncify', '$callUserCallback'],
+  qce_wait: function(timeout) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (QcePage.queue.length || QcePage.woken) {
+        QcePage.woken = false;
+        return wakeUp();
+      }
+      var now = performance.now();
+      QcePage.busyMs += now - QcePage.busySince;
+      var timer = 0;
+      QcePage.idle = timeout < 0;
+      QcePage.resume = function() {
+        if (timer) clearTimeout(timer);
+        QcePage.resume = null;
+        QcePage.idle = false;
+        QcePage.busySince = performance.now();
+        // The program may end before it waits again (ExitStatus).
+        callUserCallback(wakeUp);
+      };
+      if (timeout >= 0) timer = setTimeout(QcePage.resume, timeout);
+      QcePage.settle();
+    });
+  },
+
+  qce_wake__deps: ['$QcePage'],
+  qce_wake: function() {
+    if (QcePage.resume) QcePage.resume();
+    else QcePage.woken = true;
+  },
+
+  qce_present__deps: ['$QcePage'],
+  qce_present: function(rgba, width, height) {
+    QcePage.frame = rgba;
+    if (QcePage.frameRequested) return;
+    QcePage.frameRequested = true;
+    requestAnimationFrame(QcePage.draw);
+  },
+
+  qce_set_title: function(title) {
+    document.title = UTF8ToString(title);
+  },
+
+  qce_play__deps: ['$QcePage', 'qce_stop'],
+  qce_play: function(samples, count, rate) {
+    _qce_stop();
+    var audio = QcePage.audio;
+    if (!audio || audio.state === 'closed') return;
+    try {
+      var buffer = audio.createBuffer(1, count, rate);
+      var data = buffer.getChannelData(0);
+      for (var i = 0; i < count; ++i) data[i] = HEAP16[(samples >> 1) + i] / 32768;
+      var source = audio.createBufferSource();
+      source.buffer = buffer;
+      source.connect(audio.destination);
+      source.start();
+      QcePage.playing = source;
+    } catch (e) {
+      QcePage.playing = null;  // no sound device: the game stays silent
+    }
+  },
+
+  qce_stop__deps: ['$QcePage'],
+  qce_stop: function() {
+    if (!QcePage.playing) return;
+    try { QcePage.playing.stop(); } catch (e) {}
+    QcePage.playing = null;
+  },
+
+  qce_storage_get__deps: ['malloc'],
+  qce_storage_get: function(key, length, state) {
+    var value;
+    try {
+      value = window.localStorage.getItem(UTF8ToString(key));
+    } catch (e) {
+      HEAP32[state >> 2] = 2;
+      return 0;
+    }
+    HEAP32[state >> 2] = 0;
+    if (value === null) return 0;
+    var bytes = lengthBytesUTF8(value);
+    var copy = _malloc(bytes + 1);
+    if (!copy) {
+      HEAP32[state >> 2] = 2;
+      return 0;
+    }
+    stringToUTF8(value, copy, bytes + 1);
+    HEAP32[length >> 2] = bytes;
+    return copy;
+  },
+
+  qce_storage_set: function(key, bytes, length) {
+    try {
+      var text = new TextDecoder().decode(HEAPU8.subarray(bytes, bytes + length));
+      window.localStorage.setItem(UTF8ToString(key), text);
+      return 0;
+    } catch (e) {
+      return e && e.name === 'QuotaExceededError' ? 1 : 2;
+    }
+  }
+});

@@ -1,0 +1,302 @@
+// The browser test of the web build, in Debian's chromium driven by
+// puppeteer-core:
+//   node test/browser_test.mjs SITE_DIR QUINTROCE_EXECUTABLE
+// It plays the game through real pointer, touch and key events on the page
+// and compares the canvas with the headless host's screenshots of the same
+// script; it prints the site's size, the time to the first frame and the
+// cost of an animation frame (measured, never asserted).
+import {execFileSync} from 'node:child_process';
+import {chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {delimiter, join, resolve} from 'node:path';
+import {brotliCompressSync, gzipSync} from 'node:zlib';
+
+import puppeteer from 'puppeteer-core';
+
+import {decodePng} from './png.mjs';
+import {serveSite} from './static_server.mjs';
+
+const [siteArg, executableArg] = process.argv.slice(2);
+if (!siteArg || !executableArg) {
+  console.error('usage: node test/browser_test.mjs SITE_DIR QUINTROCE_EXECUTABLE');
+  process.exit(2);
+}
+const siteDir = resolve(siteArg);
+const executable = resolve(executableArg);
+const here = new URL('.', import.meta.url).pathname;
+const seed = 7;
+const scratch = mkdtempSync(join(tmpdir(), 'quintroce-web-'));
+
+let failures = 0;
+function check(condition, what) {
+  console.log(`${condition ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!condition) ++failures;
+}
+function metric(name, value, target = '') {
+  console.log(`${name} | ${value} | ${target}`);
+}
+
+// --- The headless host's run of a script --------------------------------
+function runHeadless(script, name) {
+  const dir = join(scratch, name);
+  mkdirSync(join(dir, 'config'), {recursive: true});
+  mkdirSync(join(dir, 'runtime'), {recursive: true});
+  chmodSync(join(dir, 'runtime'), 0o700);
+  execFileSync(executable, ['--headless', '--seed', String(seed), '--script', '-'], {
+    cwd: dir,
+    input: script,
+    env: {...process.env, XDG_CONFIG_HOME: join(dir, 'config'), XDG_RUNTIME_DIR: join(dir, 'runtime')},
+  });
+  return dir;
+}
+
+// --- The page -------------------------------------------------------------
+function findOnPath(name) {
+  for (const dir of (process.env.PATH || '').split(delimiter)) {
+    const path = join(dir, name);
+    if (dir && existsSync(path)) return path;
+  }
+  throw new Error(`${name} is not on PATH`);
+}
+
+async function launch() {
+  const profile = mkdtempSync(join(tmpdir(), 'quintroce-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                `--user-data-dir=${profile}`];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  args.push('about:blank');
+  const browser = await puppeteer.launch({
+    executablePath: findOnPath('chromium'), ignoreDefaultArgs: true, args, pipe: true,
+  });
+  return {browser, profile};
+}
+
+async function openPage(browser, url, viewport) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  page.on('pageerror', (error) => console.log(`# page error: ${error.message}`));
+  await page.goto(url);
+  await idle(page);
+  return page;
+}
+
+const idle = (page) => page.evaluate(() => window.quintroce.whenIdle());
+const dump = (page) => page.evaluate(() => window.quintroce.dump());
+
+// The centre of control `id` of the foreground window (depth first, topmost
+// first), as the script's `tap` finds it.
+function controlCentre(state, id) {
+  const find = (windows) => {
+    for (const w of windows) {
+      if (w.id === id) return w;
+      const inner = find(w.children);
+      if (inner) return inner;
+    }
+    return null;
+  };
+  const top = state.windows.find((w) => w.hwnd === state.foreground);
+  const control = top && find(top.children);
+  if (!control) throw new Error(`the foreground window has no control ${id}`);
+  const [left, top_, right, bottom] = control.rect;
+  return {x: Math.floor((left + right) / 2), y: Math.floor((top_ + bottom) / 2)};
+}
+
+// Page coordinates of the middle of screen pixel (x, y).
+async function pagePoint(page, {x, y}) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    const c = document.getElementById('screen');
+    return {left: r.left, top: r.top, width: r.width, height: r.height, w: c.width, h: c.height};
+  });
+  return {x: box.left + (x + 0.5) * box.width / box.w, y: box.top + (y + 0.5) * box.height / box.h};
+}
+
+async function canvasPixels(page) {
+  const base64 = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 8192) text += String.fromCharCode(...data.subarray(i, i + 8192));
+    return btoa(text);
+  });
+  return new Uint8Array(Buffer.from(base64, 'base64'));
+}
+
+function samePixels(actual, png, what) {
+  let differing = 0, first = -1;
+  for (let i = 0; i < png.rgba.length; ++i)
+    if (actual[i] !== png.rgba[i]) {
+      if (first < 0) first = i >> 2;
+      ++differing;
+    }
+  const where = first < 0 ? '' : ` (first at ${first % png.width},${Math.floor(first / png.width)})`;
+  check(actual.length === png.rgba.length && differing === 0,
+        `${what}: ${differing} differing bytes${where}`);
+}
+
+// --- Size of the site -----------------------------------------------------
+function measureSize() {
+  let raw = 0, gzip = 0, brotli = 0;
+  for (const name of readdirSync(siteDir)) {
+    const bytes = readFileSync(join(siteDir, name));
+    raw += bytes.length;
+    gzip += gzipSync(bytes, {level: 9}).length;
+    brotli += brotliCompressSync(bytes).length;
+  }
+  const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
+  metric('site size', mb(raw));
+  metric('site size, gzip', mb(gzip), '< 1.5 MB');
+  metric('site size, brotli', mb(brotli), '< 1.5 MB');
+}
+
+// --- The tests ------------------------------------------------------------
+// The short game through the mouse at twice the size, against the headless
+// host's screenshots of the same script.
+async function pointerGame(browser, url) {
+  const script = readFileSync(join(here, 'game.script'), 'utf8');
+  const headless = runHeadless(script, 'game');
+  const started = Date.now();
+  const page = await openPage(browser, `${url}?seed=${seed}`, {width: 1000, height: 700});
+  metric('navigation to first frame', `${(await page.evaluate(() => window.quintroce.firstFrameMs)).toFixed(0)} ms`);
+  metric('navigation to idle', `${Date.now() - started} ms`);
+
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  });
+  check(JSON.stringify(box) === JSON.stringify([260, 30, 480, 640]),
+        `the screen is shown at 2x, centred in the window: ${box}`);
+
+  let rolled = false;
+  for (const line of script.split('\n').map((l) => l.trim())) {
+    if (!line || line.startsWith('#')) continue;
+    const [command, arg] = line.split(/\s+/);
+    if (command === 'tap') {
+      const point = await pagePoint(page, controlCentre(await dump(page), Number(arg)));
+      const measuring = Number(arg) === 1005 && !rolled;
+      const before = measuring && [await page.evaluate(() => window.quintroce.stats()), await page.metrics()];
+      await page.mouse.click(point.x, point.y);
+      await idle(page);
+      if (measuring) {
+        rolled = true;
+        const after = [await page.evaluate(() => window.quintroce.stats()), await page.metrics()];
+        const frames = after[0].frames - before[0].frames;
+        metric('animation frames of a roll', frames);
+        metric('program time per animation frame', `${((after[0].busyMs - before[0].busyMs) / frames).toFixed(2)} ms`);
+        metric('main thread CPU per animation frame',
+               `${((after[1].TaskDuration - before[1].TaskDuration) * 1000 / frames).toFixed(2)} ms`);
+      }
+    } else if (command === 'screenshot') {
+      samePixels(await canvasPixels(page), decodePng(readFileSync(join(headless, arg))),
+                 `canvas after the taps before "${line}" matches the headless screenshot`);
+    }
+  }
+  const state = await dump(page);
+  const onePair = state.windows[0].children.find((w) => w.id === 1013);
+  check(onePair && onePair.text.includes('\t'), `the row One Pair was scored: ${JSON.stringify(onePair?.text)}`);
+  await page.close();
+}
+
+// A whole game run by ?script= in the page; its dump and screenshot come to
+// the page, the best score is in localStorage and still there after a reload.
+async function scriptedGameAndReload(browser, url) {
+  let game = 'tap 1025\n';
+  for (const row of [1006, 1007, 1008, 1009, 1010, 1011, 1013, 1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021])
+    game += `tap ${row}\ntap 1005\n`;
+  // Script time stands still until a `wait`, which counts from the start:
+  // the celebration of the new best score, which runs until a tap, must
+  // have begun (the last Play and its sound) by then, also in real time.
+  const probe = runHeadless(game.slice(0, game.lastIndexOf('tap 1005\n')) + 'dump probe.json\n', 'probe');
+  const lastPlayMs = JSON.parse(readFileSync(join(probe, 'probe.json'), 'utf8')).time_ms;
+  const script = game + `wait ${Math.ceil(lastPlayMs * 1.25) + 3000}\ntap 1025\ndump\nscreenshot end.png\n`;
+  const headless = runHeadless(script.replace('dump\n', 'dump result.json\n'), 'whole');
+  const expected = JSON.parse(readFileSync(join(headless, 'result.json'), 'utf8'));
+  const best = expected.store['HKEY_CURRENT_USER\\SOFTWARE\\QuintroCE'].HighScore;
+
+  const page = await browser.newPage();
+  await page.goto(`${url}?seed=${seed}&script=${encodeURIComponent(script)}`);
+  const status = await page.evaluate(() => window.quintroce.ended);
+  check(status === 0, `the script ran to its end in the page, status ${status}`);
+  const result = await page.evaluate(() => ({
+    output: window.quintroce.output,
+    png: window.quintroce.files['end.png'] ? Array.from(window.quintroce.files['end.png']) : null,
+    stored: localStorage.getItem('quintroce/registry.reg'),
+  }));
+  const dumped = result.output.length ? JSON.parse(result.output[result.output.length - 1]) : null;
+  const stored = dumped && dumped.store['HKEY_CURRENT_USER\\SOFTWARE\\QuintroCE'];
+  check(stored && stored.HighScore === best && best > 0,
+        `the dump came to the page with the best score of the headless run (${best})`);
+  check(result.png !== null, 'the screenshot came to the page');
+  if (result.png) samePixels(await canvasPixels(page), decodePng(result.png), 'the page\'s screenshot file matches its canvas');
+  check(result.stored && result.stored.includes('"HighScore"'), 'the store is kept in localStorage');
+
+  await page.goto(url);
+  await idle(page);
+  const after = (await dump(page)).store['HKEY_CURRENT_USER\\SOFTWARE\\QuintroCE'];
+  check(after && after.HighScore === best, `the best score survived the reload: ${after && after.HighScore}`);
+  await page.close();
+}
+
+// A touch sequence picks a die; Return closes the About box, and
+// Escape ends the game, keeping a damaged store entry aside.
+async function touchAndKeys(browser, url) {
+  const page = await browser.newPage();
+  await page.goto(url);
+  await page.evaluate(() => localStorage.setItem('quintroce/registry.reg', 'not a registry\n'));
+  await page.close();
+
+  const touch = await openPage(browser, `${url}?seed=${seed}`, {width: 480, height: 640, hasTouch: true});
+  const tapAt = async (id) => {
+    const p = await pagePoint(touch, controlCentre(await dump(touch), id));
+    await touch.touchscreen.tap(p.x, p.y);
+    await idle(touch);
+    return p;
+  };
+  await tapAt(1025);
+  const die = await pagePoint(touch, controlCentre(await dump(touch), 1000));
+  await touch.touchscreen.touchStart(die.x, die.y);
+  await touch.touchscreen.touchMove(die.x + 1, die.y + 1);
+  await touch.touchscreen.touchEnd();
+  await idle(touch);
+  const picked = (await dump(touch)).windows[0].children.find((w) => w.id === 1000);
+  check(picked && picked.check === 1, `a touch sequence picked the die: check ${picked && picked.check}`);
+
+  await tapAt(1029);
+  const inAbout = await dump(touch);
+  await touch.keyboard.press('Enter');
+  await idle(touch);
+  const back = await dump(touch);
+  check(inAbout.windows.length === 2 && back.windows.length === 1 && back.foreground === back.windows[0].hwnd,
+        `the About box opened by touch and closed by the Return key: ${inAbout.windows.length} then ${back.windows.length} windows`);
+
+  await touch.keyboard.press('Escape');
+  const status = await touch.evaluate(() => window.quintroce.ended);
+  const keys = await touch.evaluate(() => Object.keys(localStorage).sort());
+  const kept = keys.filter((k) => k.startsWith('quintroce/registry.reg.damaged-'));
+  const kept_text = kept.length ? await touch.evaluate((k) => localStorage.getItem(k), kept[0]) : null;
+  const now = await touch.evaluate(() => localStorage.getItem('quintroce/registry.reg'));
+  check(status === 0, `Escape in the main window ended the game, status ${status}`);
+  check(kept_text === 'not a registry\n' && now && now.includes('"SoundOff"'),
+        `the damaged entry was kept aside (${kept.join(', ')}) and the store written anew`);
+  await touch.close();
+}
+
+const site = await serveSite(siteDir);
+const {browser, profile} = await launch();
+try {
+  measureSize();
+  await pointerGame(browser, site.url);
+  await scriptedGameAndReload(browser, site.url);
+  await touchAndKeys(browser, site.url);
+} catch (error) {
+  console.log(`FAIL ${error.stack || error}`);
+  ++failures;
+} finally {
+  await browser.close();
+  site.close();
+  rmSync(profile, {recursive: true, force: true});
+  rmSync(scratch, {recursive: true, force: true});
+}
+console.log(failures ? `${failures} check(s) failed` : 'all checks passed');
+process.exit(failures ? 1 : 0);

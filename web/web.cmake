@@ -1,0 +1,54 @@
+# The web build (emcmake, configured by scripts/web): the same game and layer
+# compiled to WebAssembly, with the web host, and laid out as a static site in
+# ${CMAKE_BINARY_DIR}/site.
+
+# FreeType from the source that scripts/web unpacks: the very version of the
+# desktop build, so that text comes out the same pixel for pixel.
+set(QUINTROCE_FREETYPE_SOURCE "" CACHE PATH "Unpacked FreeType source tree for the web build")
+if(NOT EXISTS "${QUINTROCE_FREETYPE_SOURCE}/CMakeLists.txt")
+  message(FATAL_ERROR "QUINTROCE_FREETYPE_SOURCE must name a FreeType source tree (scripts/web fetches one)")
+endif()
+foreach(dependency ZLIB BZIP2 PNG HARFBUZZ BROTLI)
+  set(FT_DISABLE_${dependency} ON CACHE BOOL "" FORCE)
+endforeach()
+set(SKIP_INSTALL_ALL ON)
+add_subdirectory(${QUINTROCE_FREETYPE_SOURCE} ${CMAKE_BINARY_DIR}/freetype EXCLUDE_FROM_ALL)
+target_compile_options(freetype PRIVATE -w)
+add_library(Freetype::Freetype ALIAS freetype)
+
+set(QUINTROCE_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+find_program(QUINTROCE_NODE node REQUIRED)
+
+# Called once the targets exist: the build-time tools run under node with
+# the real file system, and the game becomes quintroce.js and quintroce.wasm
+# beside the page.
+function(quintroce_web_site)
+  foreach(tool rescomp wavgen)
+    set_target_properties(${tool} PROPERTIES CROSSCOMPILING_EMULATOR ${QUINTROCE_NODE})
+    target_link_options(${tool} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+      -sWASM_ASYNC_COMPILATION=0)
+  endforeach()
+
+  set(web ${CMAKE_SOURCE_DIR}/web)
+  set_target_properties(quintroce PROPERTIES
+    SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY ${QUINTROCE_SITE_DIR}
+    LINK_DEPENDS ${web}/page_host.js)
+  target_link_options(quintroce PRIVATE
+    # Every wait of the program (for a message, in Sleep, for a sound)
+    # unwinds to the browser and resumes where it was.
+    -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['qce_wait','qce_sleep']" -sASYNCIFY_STACK_SIZE=65536
+    -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=1
+    -sEXPORTED_FUNCTIONS=['_main','_quintroce_dump','_free']
+    -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']
+    --js-library ${web}/page_host.js)
+
+  set(copied)
+  foreach(file index.html page.js page.css)
+    add_custom_command(OUTPUT ${QUINTROCE_SITE_DIR}/${file}
+      COMMAND ${CMAKE_COMMAND} -E copy ${web}/${file} ${QUINTROCE_SITE_DIR}/${file}
+      DEPENDS ${web}/${file})
+    list(APPEND copied ${QUINTROCE_SITE_DIR}/${file})
+  endforeach()
+  add_custom_target(site ALL DEPENDS ${copied})
+endfunction()

@@ -1,0 +1,10 @@
+# The layer in a browser page: the web host replaces the desktop and headless
+# hosts, and the parts that need what a page does not have (other processes,
+# signals, threads, files that outlive the page, libpng) give way to the
+# page's own variants kept in this folder.
+list(FILTER WIN_SOURCES EXCLUDE REGEX ".*/src/host/(sdl|headless|no_display)/.*")
+list(FILTER WIN_SOURCES EXCLUDE REGEX ".*/src/ipc/.*")
+list(FILTER WIN_SOURCES EXCLUDE REGEX ".*/src/runtime/(signals|in_process)\\.cpp$")
+list(FILTER WIN_SOURCES EXCLUDE REGEX ".*/src/registry/file_store\\.cpp$")
+list(FILTER WIN_SOURCES EXCLUDE REGEX ".*/src/automation/screenshot\\.cpp$")
+set(WIN_PLATFORM_LIBRARIES "")
