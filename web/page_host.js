@@ -73,7 +73,7 @@ mergeInto(LibraryManager.library, {
       var names = {
         Enter: 0x0d, Escape: 0x1b, Tab: 0x09, ' ': 0x20, Backspace: 0x08, Delete: 0x2e,
         ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28, Home: 0x24, End: 0x23,
-        Shift: 0x10, Control: 0x11
+        F1: 0x70, Shift: 0x10, Control: 0x11
       };
       var key = event.key;
       if (key in names) return names[key];
