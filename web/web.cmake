@@ -14,6 +14,8 @@ endforeach()
 set(SKIP_INSTALL_ALL ON)
 add_subdirectory(${QUINTROCE_FREETYPE_SOURCE} ${CMAKE_BINARY_DIR}/freetype EXCLUDE_FROM_ALL)
 target_compile_options(freetype PRIVATE -w)
+target_compile_definitions(freetype PRIVATE "FT_CONFIG_MODULES_H=<freetype_modules.h>")
+target_include_directories(freetype PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 add_library(Freetype::Freetype ALIAS freetype)
 
 set(QUINTROCE_SITE_DIR ${CMAKE_BINARY_DIR}/site)
