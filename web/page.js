@@ -74,6 +74,11 @@
       item.appendChild(link);
       list.appendChild(item);
     });
+    if (api.exitStatus !== 0 && api.errors.length) {
+      var message = document.createElement('pre');
+      message.textContent = api.errors.join('\n');
+      list.parentNode.insertBefore(message, list);
+    }
     document.getElementById('ended').hidden = false;
   }
 

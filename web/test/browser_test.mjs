@@ -238,6 +238,24 @@ async function scriptedGameAndReload(browser, url) {
   await page.close();
 }
 
+// The same script in the page and on the headless host: the Hall of Fame
+// inside the About box, two modal loops deep, looks the same in both.
+async function sameScriptBothWays(browser, url) {
+  const script = 'tap 1029\ntap 2\nscreenshot hall.png\n';
+  const headless = runHeadless(script, 'hall');
+  const page = await browser.newPage();
+  await page.goto(url);
+  await page.evaluate(() => localStorage.clear());  // a first start, as the headless run's
+  await page.goto(`${url}?seed=${seed}&script=${encodeURIComponent(script)}`);
+  const status = await page.evaluate(() => window.quintroce.ended);
+  const png = await page.evaluate(() => Array.from(window.quintroce.files['hall.png'] || []));
+  check(status === 0 && png.length > 0, `the Hall of Fame script ran in the page, status ${status}`);
+  if (png.length)
+    samePixels(decodePng(png).rgba, decodePng(readFileSync(join(headless, 'hall.png'))),
+               'the page\'s screenshot of the Hall of Fame matches the headless one');
+  await page.close();
+}
+
 // A touch sequence picks a die; Return closes the About box, and
 // Escape ends the game, keeping a damaged store entry aside.
 async function touchAndKeys(browser, url) {
@@ -287,6 +305,7 @@ const {browser, profile} = await launch();
 try {
   measureSize();
   await pointerGame(browser, site.url);
+  await sameScriptBothWays(browser, site.url);
   await scriptedGameAndReload(browser, site.url);
   await touchAndKeys(browser, site.url);
 } catch (error) {
