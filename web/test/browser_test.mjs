@@ -256,7 +256,8 @@ async function sameScriptBothWays(browser, url) {
   await page.close();
 }
 
-// A touch sequence picks a die; Return closes the About box, and
+// A touch sequence picks a die, keys pick and roll; Return closes the About
+// box, and
 // Escape ends the game, keeping a damaged store entry aside.
 async function touchAndKeys(browser, url) {
   const page = await browser.newPage();
@@ -271,14 +272,24 @@ async function touchAndKeys(browser, url) {
     await idle(touch);
     return p;
   };
+  const die = (state, id) => state.windows[0].children.find((w) => w.id === id);
   await tapAt(1025);
-  const die = await pagePoint(touch, controlCentre(await dump(touch), 1000));
-  await touch.touchscreen.touchStart(die.x, die.y);
-  await touch.touchscreen.touchMove(die.x + 1, die.y + 1);
+  const first = await pagePoint(touch, controlCentre(await dump(touch), 1000));
+  await touch.touchscreen.touchStart(first.x, first.y);
+  await touch.touchscreen.touchMove(first.x + 1, first.y + 1);
   await touch.touchscreen.touchEnd();
   await idle(touch);
-  const picked = (await dump(touch)).windows[0].children.find((w) => w.id === 1000);
+  const picked = die(await dump(touch), 1000);
   check(picked && picked.check === 1, `a touch sequence picked the die: check ${picked && picked.check}`);
+
+  await touch.keyboard.press('2');
+  await idle(touch);
+  const byKey = die(await dump(touch), 1001);
+  await touch.keyboard.press(' ');
+  await idle(touch);
+  const rolled = await dump(touch);
+  check(byKey.check === 1 && die(rolled, 1001).check === 0 && die(rolled, 1000).check === 0,
+        'the 2 key picked the second die and space rolled the picked dice');
 
   await tapAt(1029);
   const inAbout = await dump(touch);
