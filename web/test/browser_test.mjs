@@ -168,6 +168,9 @@ async function pointerGame(browser, url) {
   check(JSON.stringify(box) === JSON.stringify([260, 30, 480, 640]),
         `the screen is shown at 2x, centred in the window: ${box}`);
 
+  const audio = () => page.evaluate(() => window.Module.qcePage.audio !== null);
+  check(!(await audio()), 'no audio before the first gesture');
+
   let rolled = false;
   for (const line of script.split('\n').map((l) => l.trim())) {
     if (!line || line.startsWith('#')) continue;
@@ -192,6 +195,26 @@ async function pointerGame(browser, url) {
                  `canvas after the taps before "${line}" matches the headless screenshot`);
     }
   }
+  check(await audio(), 'the first tap started the audio');
+
+  // A press on the black bar beside the screen is no tap, and the canvas
+  // is drawn again only when the screen changed.
+  const framesBefore = (await page.evaluate(() => window.quintroce.stats())).frames;
+  await page.mouse.click(100, 300);
+  await idle(page);
+  const framesAfter = (await page.evaluate(() => window.quintroce.stats())).frames;
+  check(framesAfter === framesBefore, `nothing drawn for a press outside the screen: ${framesAfter - framesBefore} frames`);
+
+  // The page's focus is the foreground.
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await idle(page);
+  const unfocused = await dump(page);
+  await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+  await idle(page);
+  const refocused = await dump(page);
+  check(unfocused.foreground === null && refocused.foreground === refocused.windows[0].hwnd,
+        `no foreground window while the page has no focus: ${unfocused.foreground}, then ${refocused.foreground}`);
+
   const state = await dump(page);
   const onePair = state.windows[0].children.find((w) => w.id === 1013);
   check(onePair && onePair.text.includes('\t'), `the row One Pair was scored: ${JSON.stringify(onePair?.text)}`);
