@@ -279,6 +279,27 @@ async function sameScriptBothWays(browser, url) {
   await page.close();
 }
 
+// The sound switch in the About box is saved when the main window closes;
+// leaving the page closes it, so a reload finds the game muted.
+async function soundSettingSurvivesLeaving(browser, url) {
+  const page = await openPage(browser, url, {width: 480, height: 640});
+  const tap = async (id) => {
+    const p = await pagePoint(page, controlCentre(await dump(page), id));
+    await page.mouse.click(p.x, p.y);
+    await idle(page);
+  };
+  const soundOff = async () => (await dump(page)).store['HKEY_CURRENT_USER\\SOFTWARE\\QuintroCE']?.SoundOff;
+  const before = await soundOff();
+  await tap(1029);
+  await tap(1038);
+  await tap(1);
+  await page.reload();
+  await idle(page);
+  const after = await soundOff();
+  check(after === (before === 1 ? 0 : 1), `the sound switch survived leaving the page: ${before} then ${after}`);
+  await page.close();
+}
+
 // A touch sequence picks a die, keys pick and roll; Return closes the About
 // box, and
 // Escape ends the game, keeping a damaged store entry aside.
@@ -341,6 +362,7 @@ try {
   await pointerGame(browser, site.url);
   await sameScriptBothWays(browser, site.url);
   await scriptedGameAndReload(browser, site.url);
+  await soundSettingSurvivesLeaving(browser, site.url);
   await touchAndKeys(browser, site.url);
 } catch (error) {
   console.log(`FAIL ${error.stack || error}`);
