@@ -232,7 +232,7 @@ async function scriptedGameAndReload(browser, url) {
   // have begun (the last Play and its sound) by then, also in real time.
   const probe = runHeadless(game.slice(0, game.lastIndexOf('tap 1005\n')) + 'dump probe.json\n', 'probe');
   const lastPlayMs = JSON.parse(readFileSync(join(probe, 'probe.json'), 'utf8')).time_ms;
-  const script = game + `wait ${Math.ceil(lastPlayMs * 1.25) + 3000}\ntap 1025\ndump\nscreenshot end.png\n`;
+  const script = game + `wait ${Math.ceil(lastPlayMs * 1.5) + 4000}\ntap 1025\ndump\nscreenshot end.png\n`;
   const headless = runHeadless(script.replace('dump\n', 'dump result.json\n'), 'whole');
   const expected = JSON.parse(readFileSync(join(headless, 'result.json'), 'utf8'));
   const best = expected.store['HKEY_CURRENT_USER\\SOFTWARE\\QuintroCE'].HighScore;
