@@ -1,14 +1,18 @@
-// Plays a thousand games in this process on the headless host, with a fixed
-// seed and a simple way of choosing rows, and prints the games per second
-// and the memory used: the resident size after game 1, 10, 100 and 1000
-// must not grow from game to game.
+// Plays a thousand games (fifty with --quick) in this process on the
+// headless host, with a fixed seed and a simple way of choosing rows, and
+// prints the games per second and the memory used: the resident size must
+// not grow from game to game.
+#include <linux/magic.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -27,7 +31,6 @@
 
 namespace {
 
-constexpr int kGames = 1000;
 constexpr UINT kLoseForeground = WM_USER + 1;
 const int kRows[15] = {1006, 1007, 1008, 1009, 1010, 1011, 1013, 1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021};
 
@@ -127,19 +130,63 @@ long resident_kib() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// The store lives in a private directory inside XDG_CONFIG_HOME (so on the
+// file system it names, whose fsyncs are part of every game's save) and is
+// removed afterwards; the player's own store there is never touched. Without
+// XDG_CONFIG_HOME the directory is made in TMPDIR or /tmp.
+std::string make_private_home() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* tmp = std::getenv("TMPDIR");
+    std::string parent = (config && *config) ? config : (tmp && *tmp) ? tmp : "/tmp";
+    std::error_code ignored;
+    std::filesystem::create_directories(parent, ignored);
+    std::string pattern = parent + "/quintroce-bench-XXXXXX";
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+const char* file_system_name(const std::string& path) {
+    struct statfs info {};
+    if (statfs(path.c_str(), &info) != 0) return "unknown";
+    switch (info.f_type) {
+        case TMPFS_MAGIC: return "tmpfs";
+        case EXT4_SUPER_MAGIC: return "ext4";
+        case BTRFS_SUPER_MAGIC: return "btrfs";
+        case XFS_SUPER_MAGIC: return "xfs";
+        case OVERLAYFS_SUPER_MAGIC: return "overlay";
+        default: return "other";
+    }
+}
+
 }  // namespace
 
-int main() {
-    char home[] = "/tmp/quintroce-bench-XXXXXX";
-    if (!mkdtemp(home)) return 1;
-    std::string runtime = std::string(home) + "/runtime";
+int main(int argc, char** argv) {
+    bool quick = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0) {
+            quick = true;
+        } else {
+            std::fprintf(stderr, "usage: bench_games [--quick]\n");
+            return 2;
+        }
+    }
+    const int games = quick ? 50 : 1000;
+
+    std::string home = make_private_home();
+    if (home.empty()) {
+        std::perror("bench_games: cannot make a private directory for the store");
+        return 1;
+    }
+    std::string runtime = home + "/runtime";
     mkdir(runtime.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", home, 1);
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    std::printf("# %d games on the headless host; the store in %s (%s)\n", games, home.c_str(),
+                file_system_name(home));
 
     win::random::seed(2004);
     if (!win::runtime::start_headless_in_process()) {
-        std::fprintf(stderr, "the headless host cannot start\n");
+        std::fprintf(stderr, "bench_games: the headless host cannot start\n");
         return 1;
     }
     if (!RegisterDiceClass() || !RegisterGlyphClass() || !OpenMainWindow(GetModuleHandleW(nullptr), SW_SHOWNORMAL))
@@ -148,22 +195,26 @@ int main() {
     HWND stopper = make_stopper();
 
     long total = 0, best = 0;
+    long resident_first = 0, resident_tenth = 0, resident_last = 0;
     auto start = std::chrono::steady_clock::now();
-    for (int game = 1; game <= kGames; ++game) {
+    for (int game = 1; game <= games; ++game) {
         int score = play_game(stopper);
         total += score;
         if (score > best) best = score;
-        if (game == 1 || game == 10 || game == 100 || game == 1000)
-            std::printf("after game %4d: resident %ld KiB\n", game, resident_kib());
+        if (game == 1) resident_first = resident_kib();
+        if (game == 10) resident_tenth = resident_kib();
+        if (game == games) resident_last = resident_kib();
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%d games in %.2f s: %.1f games per second\n", kGames, seconds, kGames / seconds);
-    std::printf("mean score %.1f, best %ld, stored best %ld\n", static_cast<double>(total) / kGames, best,
-                static_cast<long>(AppState.HighScore));
-    std::printf("peak resident (ru_maxrss): %ld KiB\n", usage.ru_maxrss);
+    std::printf("# %d games in %.2f s; mean score %.1f, best %ld, stored best %ld\n", games, seconds,
+                static_cast<double>(total) / games, best, static_cast<long>(AppState.HighScore));
+    std::printf("games per second | %.1f | >= 500\n", games / seconds);
+    std::printf("resident after game 1 (KiB) | %ld |\n", resident_first);
+    std::printf("resident growth from game 10 to %d (KiB) | %ld | 0\n", games, resident_last - resident_tenth);
+    std::printf("peak resident (KiB) | %ld |\n", usage.ru_maxrss);
     SendMessageW(AppState.MainWindow, WM_COMMAND, IDCANCEL, 0);
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);

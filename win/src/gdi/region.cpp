@@ -1,6 +1,8 @@
 // Regions as lists of disjoint rectangles. Every operation keeps the
 // rectangles disjoint and non-empty; they are not merged, which keeps the
 // code obvious and is plenty for the few dozen windows of a small screen.
+// Results are built in a list on the stack, so regions of a few rectangles
+// never allocate.
 #include "gdi/region.h"
 
 #include <algorithm>
@@ -15,7 +17,7 @@ RECT intersection(const RECT& a, const RECT& b) {
 }
 
 // Appends the parts of `r` that lie outside `cut` (at most four bands).
-void append_difference(const RECT& r, const RECT& cut, std::vector<RECT>& out) {
+void append_difference(const RECT& r, const RECT& cut, RectStorage& out) {
     RECT overlap = intersection(r, cut);
     if (is_empty(overlap)) {
         out.push_back(r);
@@ -32,7 +34,7 @@ void append_difference(const RECT& r, const RECT& cut, std::vector<RECT>& out) {
 RECT Region::bounds() const {
     if (rects_.empty()) return {0, 0, 0, 0};
     RECT b = rects_.front();
-    for (const RECT& r : rects_) {
+    for (const RECT& r : rects_.view()) {
         b.left = std::min(b.left, r.left);
         b.top = std::min(b.top, r.top);
         b.right = std::max(b.right, r.right);
@@ -42,12 +44,12 @@ RECT Region::bounds() const {
 }
 
 bool Region::contains(int x, int y) const {
-    return std::any_of(rects_.begin(), rects_.end(),
+    return std::any_of(rects().begin(), rects().end(),
                        [&](const RECT& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; });
 }
 
 bool Region::intersects(const RECT& rect) const {
-    return std::any_of(rects_.begin(), rects_.end(), [&](const RECT& r) { return !is_empty(intersection(r, rect)); });
+    return std::any_of(rects().begin(), rects().end(), [&](const RECT& r) { return !is_empty(intersection(r, rect)); });
 }
 
 void Region::add(const RECT& rect) {
@@ -58,14 +60,13 @@ void Region::add(const RECT& rect) {
 
 void Region::add(const Region& other) {
     if (&other == this) return;
-    for (const RECT& r : other.rects_) add(r);
+    for (const RECT& r : other.rects()) add(r);
 }
 
 void Region::subtract(const RECT& rect) {
-    if (is_empty(rect)) return;
-    std::vector<RECT> kept;
-    kept.reserve(rects_.size() + 4);
-    for (const RECT& r : rects_) append_difference(r, rect, kept);
+    if (is_empty(rect) || !intersects(rect)) return;
+    RectStorage kept;
+    for (const RECT& r : rects_.view()) append_difference(r, rect, kept);
     rects_ = std::move(kept);
 }
 
@@ -74,24 +75,26 @@ void Region::subtract(const Region& other) {
         clear();
         return;
     }
-    for (const RECT& r : other.rects_) subtract(r);
+    for (const RECT& r : other.rects()) subtract(r);
 }
 
 void Region::intersect(const RECT& rect) {
-    std::vector<RECT> kept;
-    for (const RECT& r : rects_) {
-        RECT part = intersection(r, rect);
-        if (!is_empty(part)) kept.push_back(part);
+    // In place: each rectangle only shrinks or goes.
+    size_t kept = 0;
+    RECT* rects = rects_.data();
+    for (size_t i = 0; i < rects_.size(); ++i) {
+        RECT part = intersection(rects[i], rect);
+        if (!is_empty(part)) rects[kept++] = part;
     }
-    rects_ = std::move(kept);
+    rects_.truncate(kept);
 }
 
 void Region::intersect(const Region& other) {
     if (&other == this) return;
     // Pieces of disjoint sets intersected pairwise stay disjoint.
-    std::vector<RECT> kept;
-    for (const RECT& a : rects_)
-        for (const RECT& b : other.rects_) {
+    RectStorage kept;
+    for (const RECT& a : rects_.view())
+        for (const RECT& b : other.rects()) {
             RECT part = intersection(a, b);
             if (!is_empty(part)) kept.push_back(part);
         }
@@ -99,7 +102,7 @@ void Region::intersect(const Region& other) {
 }
 
 void Region::offset(int dx, int dy) {
-    for (RECT& r : rects_) {
+    for (RECT& r : rects_.view()) {
         r.left += dx;
         r.right += dx;
         r.top += dy;

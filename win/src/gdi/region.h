@@ -2,9 +2,11 @@
 // of windows and the clip regions of device contexts.
 #pragma once
 
-#include <vector>
+#include <span>
 
 #include <windows.h>
+
+#include "gdi/region_storage.h"
 
 namespace win::gdi {
 
@@ -14,7 +16,7 @@ public:
     explicit Region(const RECT& rect) { add(rect); }
 
     bool empty() const { return rects_.empty(); }
-    const std::vector<RECT>& rects() const { return rects_; }
+    std::span<const RECT> rects() const { return rects_.view(); }
     RECT bounds() const;
     bool contains(int x, int y) const;
     bool intersects(const RECT& rect) const;
@@ -29,7 +31,7 @@ public:
     void offset(int dx, int dy);
 
 private:
-    std::vector<RECT> rects_;
+    RectStorage rects_;
 };
 
 }  // namespace win::gdi

@@ -29,12 +29,17 @@ void recalc_client(Window* w) {
     // the window's corner, never inverted.
     r.right = std::max(r.right, r.left);
     r.bottom = std::max(r.bottom, r.top);
-    w->client = {r.left - w->rect.left, r.top - w->rect.top, r.right - w->rect.left, r.bottom - w->rect.top};
+    RECT client{r.left - w->rect.left, r.top - w->rect.top, r.right - w->rect.left, r.bottom - w->rect.top};
+    if (!EqualRect(&client, &w->client)) {
+        w->client = client;
+        forget_visible(w, RECT{});  // the window's own client area and its children moved
+    }
 }
 
 void set_style(Window* w, DWORD style) {
     DWORD old = w->style;
     w->style = style;
+    if ((old ^ style) & (WS_VISIBLE | WS_CLIPCHILDREN)) forget_visible(w, screen_rect(w));
     if ((old ^ style) & (WS_CAPTION | WS_SYSMENU)) invalidate_frame(w);
 }
 
@@ -48,6 +53,11 @@ bool set_window_rect(Window* w, const RECT& rect, bool repaint) {
     recalc_client(w);
     RECT new_screen = screen_rect(w);
     RECT new_client = screen_client(w);
+    if (moved || sized) {
+        RECT covered;
+        UnionRect(&covered, &old_screen, &new_screen);
+        forget_visible(w, covered);
+    }
 
     if (is_shown(w) && (moved || sized || repaint)) {
         gdi::Region changed(old_screen);
@@ -177,6 +187,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
         if (!find_window(hwnd)) return was_visible;
         if (show) {
             w->style |= WS_VISIBLE;
+            forget_visible(w, screen_rect(w));
             if (is_shown(w)) {
                 expose(gdi::Region(screen_rect(w)));
                 invalidate_frame(w);
@@ -186,6 +197,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
             bool was_shown = is_shown(w);
             RECT area = screen_rect(w);
             w->style &= ~WS_VISIBLE;
+            forget_visible(w, area);
             if (was_shown) expose(gdi::Region(area));
             focus_lost_window(w);
         }

@@ -14,9 +14,93 @@ namespace {
 
 RECT screen_bounds() { return desktop() ? desktop()->rect : RECT{0, 0, 0, 0}; }
 
-void expose_tree(Window* w, const gdi::Region& area) {
+bool meet(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Everything a window or its children can show lies in its rectangle or its
+// client area (children are clipped to the client area): given the origin of
+// its parent's client area on the screen, the bounds of both.
+struct Placement {
+    RECT extent;
+    POINT client_origin;
+};
+
+Placement place(const Window* w, POINT parent_origin) {
+    RECT r = w->rect;
+    if (w != desktop()) OffsetRect(&r, parent_origin.x, parent_origin.y);
+    RECT client = w->client;
+    OffsetRect(&client, r.left, r.top);
+    RECT extent;
+    UnionRect(&extent, &r, &client);
+    if (IsRectEmpty(&client)) extent = r;
+    return {extent, POINT{client.left, client.top}};
+}
+
+void forget_tree(Window* w) {
+    w->visible_window.reset();
+    w->visible_client.reset();
+    for (Window* c : w->children) forget_tree(c);
+}
+
+void forget_meeting(Window* w, POINT parent_origin, const RECT& area) {
+    if (!(w->style & WS_VISIBLE)) return;  // shown again, it is forgotten then
+    Placement at = place(w, parent_origin);
+    if (!meet(at.extent, area)) return;
+    w->visible_window.reset();
+    w->visible_client.reset();
+    for (Window* c : w->children) forget_meeting(c, at.client_origin, area);
+}
+
+// The visible part of `base` (a screen rectangle of `w`): inside every
+// ancestor's client area and the screen, without the shown siblings above it
+// at every level, and without its shown children under WS_CLIPCHILDREN.
+gdi::Region compute_visible(const Window* w, const RECT& base) {
+    if (!is_shown(w)) return {};
+    gdi::Region r(base);
+    r.intersect(screen_bounds());
+    for (const Window* c = w; c->parent; c = c->parent) {
+        const Window* p = c->parent;
+        if (p != desktop()) r.intersect(screen_client(p));
+        for (const Window* s : p->children) {
+            if (s == c) break;
+            if (s->style & WS_VISIBLE) r.subtract(screen_rect(s));
+        }
+    }
+    if (w->style & WS_CLIPCHILDREN)
+        for (const Window* c : w->children)
+            if (c->style & WS_VISIBLE) r.subtract(screen_rect(c));
+    return r;
+}
+
+const gdi::Region& cached_visible(const Window* w, bool client_only) {
+    std::optional<gdi::Region>& cache = client_only ? w->visible_client : w->visible_window;
+    if (!cache) cache = compute_visible(w, client_only ? screen_client(w) : screen_rect(w));
+    return *cache;
+}
+
+// The visible part inside `within`: from the cache when it is there, else
+// worked out for that part alone. A window with many children under
+// WS_CLIPCHILDREN has a visible region of many pieces, and a small change
+// near it should not make all of them again.
+gdi::Region visible_within(const Window* w, bool client_only, const RECT& within) {
+    const std::optional<gdi::Region>& cache = client_only ? w->visible_client : w->visible_window;
+    gdi::Region part;
+    if (cache) {
+        part = *cache;
+        part.intersect(within);
+    } else {
+        RECT base = client_only ? screen_client(w) : screen_rect(w);
+        if (IntersectRect(&base, &base, &within)) part = compute_visible(w, base);
+    }
+    return part;
+}
+
+void expose_tree(Window* w, POINT parent_origin, const gdi::Region& area, const RECT& area_bounds) {
     if (!(w->style & WS_VISIBLE)) return;
-    gdi::Region vis = visible_region(w, false);
+    Placement at = place(w, parent_origin);
+    if (!meet(at.extent, area_bounds)) return;
+    gdi::Region vis = visible_within(w, false, area_bounds);
     vis.intersect(area);
     if (!vis.empty()) {
         RECT client = screen_client(w);
@@ -31,7 +115,7 @@ void expose_tree(Window* w, const gdi::Region& area) {
         frame.subtract(client);
         if (!frame.empty()) w->frame_dirty = true;
     }
-    for (Window* c : w->children) expose_tree(c, area);
+    for (Window* c : w->children) expose_tree(c, at.client_origin, area, area_bounds);
 }
 
 Window* first_to_paint(Window* w) {
@@ -53,26 +137,15 @@ bool pending_in(const Window* w) {
 
 }  // namespace
 
-gdi::Region visible_region(const Window* w, bool client_only) {
-    if (!is_shown(w)) return {};
-    gdi::Region r(client_only ? screen_client(w) : screen_rect(w));
-    r.intersect(screen_bounds());
-    for (const Window* c = w; c->parent; c = c->parent) {
-        const Window* p = c->parent;
-        if (p != desktop()) r.intersect(screen_client(p));
-        for (const Window* s : p->children) {
-            if (s == c) break;
-            if (s->style & WS_VISIBLE) r.subtract(screen_rect(s));
-        }
-    }
-    if (w->style & WS_CLIPCHILDREN)
-        for (const Window* c : w->children)
-            if (c->style & WS_VISIBLE) r.subtract(screen_rect(c));
-    return r;
-}
+gdi::Region visible_region(const Window* w, bool client_only) { return cached_visible(w, client_only); }
 
 void expose(const gdi::Region& screen_area) {
-    if (desktop() && !screen_area.empty()) expose_tree(desktop(), screen_area);
+    if (desktop() && !screen_area.empty()) expose_tree(desktop(), POINT{0, 0}, screen_area, screen_area.bounds());
+}
+
+void forget_visible(Window* w, const RECT& screen_area) {
+    forget_tree(w);
+    if (desktop() && !IsRectEmpty(&screen_area)) forget_meeting(desktop(), POINT{0, 0}, screen_area);
 }
 
 void invalidate_client(Window* w, const RECT* client_rect, bool erase, bool children) {
@@ -191,7 +264,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     RECT client = screen_client(w);
     gdi::Region clip = w->update;
     clip.offset(client.left, client.top);
-    clip.intersect(visible_region(w, true));
+    clip.intersect(visible_within(w, true, clip.bounds()));
     RECT bounds = w->update.empty() ? RECT{0, 0, 0, 0} : w->update.bounds();
     bool erase = w->erase;
     validate(w);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,12 @@ struct Window {
     gdi::Region update;
     bool erase = false;
     bool frame_dirty = false;
+
+    // What of the whole window and of its client area can be seen, in
+    // screen coordinates: worked out when first asked for, kept until a
+    // change of the window tree can touch it (forget_visible).
+    mutable std::optional<gdi::Region> visible_window;
+    mutable std::optional<gdi::Region> visible_client;
 
     HICON small_icon = nullptr;
     HICON big_icon = nullptr;
