@@ -2,9 +2,11 @@
 // DestroyIcon, and the bitmap drawing of STATIC controls.
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "gdi/dc.h"
 #include "gdi/dib.h"
@@ -15,9 +17,72 @@
 namespace win::gdi {
 namespace {
 
-HandleTable<DibImage>& icons() {
-    static HandleTable<DibImage> table(HandleKind::Icon);
+// An icon handle holds a reference to its decoded image, which loads of the
+// same resource at the same size share: icons are never drawn into, and a
+// program that loads a tile at every paint decodes it only once.
+struct Decoded {
+    DibImage image;
+    // Icons: what of the screen each pixel keeps under the AND mask
+    // (0xFFFFFF where transparent, else 0), ready for the drawing loop.
+    std::vector<uint32_t> keep;
+};
+
+struct Icon {
+    std::shared_ptr<const Decoded> decoded;
+};
+
+HandleTable<Icon>& icons() {
+    static HandleTable<Icon> table(HandleKind::Icon);
     return table;
+}
+
+const DibImage* icon_image(HICON icon) {
+    const Icon* found = icons().get(icon);
+    return found ? &found->decoded->image : nullptr;
+}
+
+// Decoded resource images by what was asked for. The program's resources
+// never change, so an entry stays valid; the oldest entries go once there
+// are many, and handles still holding them keep their own reference.
+struct ImageKey {
+    HINSTANCE instance;
+    UINT type;
+    WORD id;              // an integer name, or 0
+    std::u16string name;  // a string name
+    int width, height;
+    UINT flags;
+    bool operator==(const ImageKey&) const = default;
+};
+
+class DecodedImages {
+public:
+    std::shared_ptr<const Decoded> find(const ImageKey& key) const {
+        for (const auto& [k, image] : entries_)
+            if (k == key) return image;
+        return nullptr;
+    }
+    void keep(ImageKey key, std::shared_ptr<const Decoded> image) {
+        if (entries_.size() == kMaxEntries) entries_.pop_front();
+        entries_.emplace_back(std::move(key), std::move(image));
+    }
+
+private:
+    static constexpr size_t kMaxEntries = 64;
+    std::deque<std::pair<ImageKey, std::shared_ptr<const Decoded>>> entries_;
+};
+
+DecodedImages& decoded_images() {
+    static DecodedImages images;
+    return images;
+}
+
+ImageKey key_of(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, UINT flags) {
+    ImageKey key{instance, type, 0, {}, cx, cy, flags};
+    if (IS_INTRESOURCE(name))
+        key.id = static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name));
+    else
+        key.name = name;
+    return key;
 }
 
 constexpr int kDefaultIconSize = 32;   // SM_CXICON
@@ -60,7 +125,7 @@ std::optional<IconChoice> choose_icon(HINSTANCE instance, std::span<const BYTE> 
     return best;
 }
 
-HANDLE load_icon(HINSTANCE instance, LPCWSTR name, int cx, int cy, UINT flags) {
+std::shared_ptr<const Decoded> decode_icon(HINSTANCE instance, LPCWSTR name, int cx, int cy, UINT flags) {
     std::span<const BYTE> group = resource_data(instance, name, RT_GROUP_ICON);
     if (group.empty()) return nullptr;
     int fallback = (flags & LR_DEFAULTSIZE) ? kDefaultIconSize : 0;
@@ -72,19 +137,43 @@ HANDLE load_icon(HINSTANCE instance, LPCWSTR name, int cx, int cy, UINT flags) {
     // A size of 0 keeps the image's own size (or the default icon size).
     int width = cx ? cx : (fallback ? fallback : image->width);
     int height = cy ? cy : (fallback ? fallback : image->height);
-    DibImage icon = scaled(*image, width, height);
-    return make_handle<HANDLE>(icons().add(std::make_unique<DibImage>(std::move(icon))));
+    auto icon = std::make_shared<Decoded>(Decoded{scaled(*image, width, height), {}});
+    icon->keep.reserve(icon->image.mask.size());
+    for (uint8_t transparent : icon->image.mask) icon->keep.push_back(transparent ? 0xFFFFFF : 0);
+    return icon;
 }
 
-HANDLE load_bitmap(HINSTANCE instance, LPCWSTR name, int cx, int cy) {
+std::shared_ptr<const Decoded> decode_bitmap(HINSTANCE instance, LPCWSTR name, int cx, int cy) {
     std::optional<DibImage> image = decode_dib(resource_data(instance, name, RT_BITMAP), false);
     if (!image) return nullptr;
-    DibImage sized = scaled(*image, cx ? cx : image->width, cy ? cy : image->height);
+    return std::make_shared<const Decoded>(Decoded{scaled(*image, cx ? cx : image->width, cy ? cy : image->height), {}});
+}
+
+std::shared_ptr<const Decoded> decoded(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, UINT flags) {
+    // Only the size flag changes what is decoded.
+    ImageKey key = key_of(instance, name, type, cx, cy, flags & LR_DEFAULTSIZE);
+    if (auto image = decoded_images().find(key)) return image;
+    auto image = type == IMAGE_ICON ? decode_icon(instance, name, cx, cy, flags) : decode_bitmap(instance, name, cx, cy);
+    if (image) decoded_images().keep(std::move(key), image);
+    return image;
+}
+
+HANDLE load_icon(HINSTANCE instance, LPCWSTR name, int cx, int cy, UINT flags) {
+    auto image = decoded(instance, name, IMAGE_ICON, cx, cy, flags);
+    if (!image) return nullptr;
+    return make_handle<HANDLE>(icons().add(std::make_unique<Icon>(Icon{std::move(image)})));
+}
+
+// A bitmap can be selected into a memory DC and drawn on: each one gets its
+// own copy of the pixels.
+HANDLE load_bitmap(HINSTANCE instance, LPCWSTR name, int cx, int cy) {
+    auto image = decoded(instance, name, IMAGE_BITMAP, cx, cy, 0);
+    if (!image) return nullptr;
     GdiObject object{Bitmap{}};
     Surface& s = std::get<Bitmap>(object.data).surface;
-    s.width = sized.width;
-    s.height = sized.height;
-    s.pixels = std::move(sized.pixels);
+    s.width = image->image.width;
+    s.height = image->image.height;
+    s.pixels = image->image.pixels;
     return add_object(std::move(object));
 }
 
@@ -120,7 +209,7 @@ SIZE bitmap_size(HBITMAP bitmap) {
 }
 
 bool icon_pixels(HICON icon, int& width, int& height, std::vector<uint32_t>& argb) {
-    const DibImage* image = icons().get(icon);
+    const DibImage* image = icon_image(icon);
     if (!image) return false;
     width = image->width;
     height = image->height;
@@ -162,11 +251,13 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT s
                 UINT flags) {
     (void)step;
     Dc* dc = find_dc(hdc);
-    const DibImage* image = icons().get(icon);
-    if (!dc || !image) {
+    const Icon* found = icons().get(icon);
+    if (!dc || !found) {
         win::set_last_error(ERROR_INVALID_HANDLE);
         return FALSE;
     }
+    const DibImage* image = &found->decoded->image;
+    const std::vector<uint32_t>& keep_screen = found->decoded->keep;
     if (!(flags & DI_NORMAL)) return FALSE;
     if (width == 0) width = (flags & kDefaultSize) ? kDefaultIconSize : image->width;
     if (height == 0) height = (flags & kDefaultSize) ? kDefaultIconSize : image->height;
@@ -176,20 +267,35 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT s
     icon_drawn(hdc, icon, *dc->surface, target);
     if (Brush* brush = find<Brush>(flickerFreeBrush); brush && !brush->hollow)
         raster::fill(*dc, target, pixel_from_colorref(brush->color));
-    bool use_mask = flags & DI_MASK, use_image = flags & DI_IMAGE;
+    const bool use_mask = flags & DI_MASK, use_image = flags & DI_IMAGE;
+    const bool blended = use_image && use_mask && !image->alpha.empty();
+    const bool same_width = width == image->width;
     raster::for_each_part(dc->clip, target, [&](const RECT& part) {
         for (int ty = part.top; ty < part.bottom; ++ty) {
-            size_t sy = static_cast<size_t>(ty - target.top) * image->height / height;
+            const size_t row_start = static_cast<size_t>(ty - target.top) * image->height / height * image->width;
+            const uint32_t* pixels = &image->pixels[row_start];
+            const uint32_t* keep = keep_screen.empty() ? nullptr : &keep_screen[row_start];
+            const uint8_t* alpha = image->alpha.empty() ? nullptr : &image->alpha[row_start];
             uint32_t* row = &dc->surface->pixels[static_cast<size_t>(ty) * dc->surface->width];
+            if (same_width && use_mask && use_image && !blended && keep) {
+                // The common case, a loop the compiler can widen.
+                const size_t from = static_cast<size_t>(part.left - target.left);
+                for (int tx = part.left; tx < part.right; ++tx) {
+                    const size_t at = from + static_cast<size_t>(tx - part.left);
+                    row[tx] = (row[tx] & keep[at]) ^ pixels[at];
+                }
+                continue;
+            }
             for (int tx = part.left; tx < part.right; ++tx) {
-                size_t at = sy * image->width + static_cast<size_t>(tx - target.left) * image->width / width;
+                const size_t dx = static_cast<size_t>(tx - target.left);
+                const size_t at = same_width ? dx : dx * image->width / width;
                 uint32_t& p = row[tx];
-                if (use_image && !image->alpha.empty() && use_mask) {
-                    p = blend(p, image->pixels[at], image->alpha[at]);
+                if (blended) {
+                    p = blend(p, pixels[at], alpha[at]);
                     continue;
                 }
-                if (use_mask) p &= image->mask[at] ? 0xFFFFFF : 0;
-                if (use_image) p = use_mask ? (p ^ image->pixels[at]) : image->pixels[at];
+                if (use_mask) p &= keep ? keep[at] : 0;
+                if (use_image) p = use_mask ? (p ^ pixels[at]) : pixels[at];
             }
         }
     });

@@ -59,17 +59,30 @@ gdi::Region compute_visible(const Window* w, const RECT& base) {
     if (!is_shown(w)) return {};
     gdi::Region r(base);
     r.intersect(screen_bounds());
-    for (const Window* c = w; c->parent; c = c->parent) {
+    auto subtract_shown = [&r](const Window* s, POINT origin) {
+        if (!(s->style & WS_VISIBLE)) return;
+        RECT covered = s->rect;
+        OffsetRect(&covered, origin.x, origin.y);
+        r.subtract(covered);
+    };
+    for (const Window* c = w; c->parent && !r.empty(); c = c->parent) {
         const Window* p = c->parent;
-        if (p != desktop()) r.intersect(screen_client(p));
+        POINT origin{0, 0};  // of the parent's client area; top-level windows are placed on the screen
+        if (p != desktop()) {
+            RECT client = screen_client(p);
+            r.intersect(client);
+            origin = {client.left, client.top};
+        }
         for (const Window* s : p->children) {
             if (s == c) break;
-            if (s->style & WS_VISIBLE) r.subtract(screen_rect(s));
+            subtract_shown(s, origin);
         }
     }
-    if (w->style & WS_CLIPCHILDREN)
-        for (const Window* c : w->children)
-            if (c->style & WS_VISIBLE) r.subtract(screen_rect(c));
+    if (w->style & WS_CLIPCHILDREN) {
+        POINT origin = client_origin(w);
+        if (w == desktop()) origin = {0, 0};
+        for (const Window* c : w->children) subtract_shown(c, origin);
+    }
     return r;
 }
 
