@@ -1,5 +1,6 @@
 // Icons and bitmaps from the program's resources: LoadImageW, DrawIconEx,
 // DestroyIcon, and the bitmap drawing of STATIC controls.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -177,6 +178,16 @@ HANDLE load_bitmap(HINSTANCE instance, LPCWSTR name, int cx, int cy) {
     return add_object(std::move(object));
 }
 
+// dst = (dst AND keep) XOR image over one row, in blocks of eight that the
+// compiler turns into vector operations.
+void mask_row(uint32_t* __restrict out, const uint32_t* __restrict image, const uint32_t* __restrict keep,
+              size_t count) {
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        for (size_t k = 0; k < 8; ++k) out[i + k] = (out[i + k] & keep[i + k]) ^ image[i + k];
+    for (; i < count; ++i) out[i] = (out[i] & keep[i]) ^ image[i];
+}
+
 uint32_t blend(uint32_t dst, uint32_t src, unsigned a) {
     auto channel = [&](int shift) {
         unsigned d = (dst >> shift) & 0xFF, s = (src >> shift) & 0xFF;
@@ -197,8 +208,8 @@ bool draw_bitmap(HDC hdc, HBITMAP bitmap, int x, int y) {
     RECT target = dc->to_surface(RECT{x, y, x + in.width, y + in.height});
     raster::for_each_part(dc->clip, target, [&](const RECT& part) {
         for (int ty = part.top; ty < part.bottom; ++ty)
-            for (int tx = part.left; tx < part.right; ++tx)
-                dc->surface->at(tx, ty) = in.at(tx - target.left, ty - target.top);
+            std::copy_n(&in.pixels[static_cast<size_t>(ty - target.top) * in.width + (part.left - target.left)],
+                        part.right - part.left, &dc->surface->at(part.left, ty));
     });
     return true;
 }
@@ -278,12 +289,10 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT s
             const uint8_t* alpha = image->alpha.empty() ? nullptr : &image->alpha[row_start];
             uint32_t* row = &dc->surface->pixels[static_cast<size_t>(ty) * dc->surface->width];
             if (same_width && use_mask && use_image && !blended && keep) {
-                // The common case, a loop the compiler can widen.
+                // The common case: an opaque icon at its own width.
                 const size_t from = static_cast<size_t>(part.left - target.left);
-                for (int tx = part.left; tx < part.right; ++tx) {
-                    const size_t at = from + static_cast<size_t>(tx - part.left);
-                    row[tx] = (row[tx] & keep[at]) ^ pixels[at];
-                }
+                const size_t count = static_cast<size_t>(part.right - part.left);
+                mask_row(row + part.left, pixels + from, keep + from, count);
                 continue;
             }
             for (int tx = part.left; tx < part.right; ++tx) {

@@ -44,6 +44,8 @@ void set_style(Window* w, DWORD style) {
 }
 
 bool set_window_rect(Window* w, const RECT& rect, bool repaint) {
+    // A move to where the window already is changes nothing on the screen.
+    if (EqualRect(&rect, &w->rect)) return true;
     RECT old_screen = screen_rect(w);
     RECT old_client = screen_client(w);
     bool moved = rect.left != w->rect.left || rect.top != w->rect.top;

@@ -4,6 +4,8 @@
 // of it is visible: its area inside every ancestor's client area, without
 // the siblings that lie above it at any level (siblings always clip each
 // other), and without its children when it has WS_CLIPCHILDREN.
+#include <algorithm>
+
 #include "controls/controls.h"
 #include "gdi/dc.h"
 #include "kernel/handles.h"
@@ -28,12 +30,14 @@ struct Placement {
 
 Placement place(const Window* w, POINT parent_origin) {
     RECT r = w->rect;
-    if (w != desktop()) OffsetRect(&r, parent_origin.x, parent_origin.y);
-    RECT client = w->client;
-    OffsetRect(&client, r.left, r.top);
-    RECT extent;
-    UnionRect(&extent, &r, &client);
-    if (IsRectEmpty(&client)) extent = r;
+    if (w != desktop()) r = {r.left + parent_origin.x, r.top + parent_origin.y, r.right + parent_origin.x,
+                             r.bottom + parent_origin.y};
+    const RECT client{r.left + w->client.left, r.top + w->client.top, r.left + w->client.right,
+                      r.top + w->client.bottom};
+    RECT extent = r;
+    if (client.left < client.right && client.top < client.bottom)
+        extent = {std::min(r.left, client.left), std::min(r.top, client.top), std::max(r.right, client.right),
+                  std::max(r.bottom, client.bottom)};
     return {extent, POINT{client.left, client.top}};
 }
 
@@ -57,19 +61,21 @@ void forget_meeting(Window* w, POINT parent_origin, const RECT& area) {
 // at every level, and without its shown children under WS_CLIPCHILDREN.
 gdi::Region compute_visible(const Window* w, const RECT& base) {
     if (!is_shown(w)) return {};
-    gdi::Region r(base);
-    r.intersect(screen_bounds());
-    auto subtract_shown = [&r](const Window* s, POINT origin) {
+    RECT limit;  // bounds what is left, so that most windows are passed over at a glance
+    if (!IntersectRect(&limit, &base, &desktop()->rect)) return {};
+    gdi::Region r(limit);
+    auto subtract_shown = [&](const Window* s, POINT origin) {
         if (!(s->style & WS_VISIBLE)) return;
-        RECT covered = s->rect;
-        OffsetRect(&covered, origin.x, origin.y);
-        r.subtract(covered);
+        const RECT covered{s->rect.left + origin.x, s->rect.top + origin.y, s->rect.right + origin.x,
+                           s->rect.bottom + origin.y};
+        if (meet(covered, limit)) r.subtract(covered);
     };
-    for (const Window* c = w; c->parent && !r.empty(); c = c->parent) {
+    for (const Window* c = w; c->parent; c = c->parent) {
         const Window* p = c->parent;
         POINT origin{0, 0};  // of the parent's client area; top-level windows are placed on the screen
         if (p != desktop()) {
             RECT client = screen_client(p);
+            if (!IntersectRect(&limit, &limit, &client)) return {};
             r.intersect(client);
             origin = {client.left, client.top};
         }
@@ -77,10 +83,10 @@ gdi::Region compute_visible(const Window* w, const RECT& base) {
             if (s == c) break;
             subtract_shown(s, origin);
         }
+        if (r.empty()) return r;
     }
     if (w->style & WS_CLIPCHILDREN) {
-        POINT origin = client_origin(w);
-        if (w == desktop()) origin = {0, 0};
+        POINT origin = w == desktop() ? POINT{0, 0} : client_origin(w);
         for (const Window* c : w->children) subtract_shown(c, origin);
     }
     return r;
