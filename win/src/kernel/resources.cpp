@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <winlayer/resource_table.h>
 
+#include <cstdint>
 #include <functional>
 
 #include "kernel/handles.h"
@@ -51,11 +52,23 @@ HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
         win::set_last_error(ERROR_INVALID_HANDLE);
         return nullptr;
     }
+    // Programs ask for the same few resources over and over (a sound at
+    // every frame of a roll): the last one found is tried first. Names
+    // compare without case, so the first entry matching it is also the first
+    // entry matching any name it matches.
+    thread_local size_t last_found = SIZE_MAX;
+    auto handle_of = [](size_t i) { return win::make_handle<HRSRC>(kResourceTag | static_cast<uint32_t>(i + 1)); };
+    if (t && last_found < t->count && same_id(t->entries[last_found].type, type) &&
+        same_id(t->entries[last_found].name, name))
+        return handle_of(last_found);
     bool type_seen = false;
     for (size_t i = 0; t && i < t->count; ++i) {
         if (!same_id(t->entries[i].type, type)) continue;
         type_seen = true;
-        if (same_id(t->entries[i].name, name)) return win::make_handle<HRSRC>(kResourceTag | static_cast<uint32_t>(i + 1));
+        if (same_id(t->entries[i].name, name)) {
+            last_found = i;
+            return handle_of(i);
+        }
     }
     win::set_last_error(type_seen ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND);
     return nullptr;

@@ -21,24 +21,17 @@ bool meet(const RECT& a, const RECT& b) {
 }
 
 // Everything a window or its children can show lies in its rectangle or its
-// client area (children are clipped to the client area): given the origin of
-// its parent's client area on the screen, the bounds of both.
-struct Placement {
-    RECT extent;
-    POINT client_origin;
-};
-
-Placement place(const Window* w, POINT parent_origin) {
+// client area (children are clipped to the client area). Given the origin of
+// its parent's client area on the screen: whether that reaches `area`, and
+// where the window's own client area starts.
+inline bool reaches(const Window* w, POINT parent_origin, const RECT& area, POINT& client_origin) {
     RECT r = w->rect;
     if (w != desktop()) r = {r.left + parent_origin.x, r.top + parent_origin.y, r.right + parent_origin.x,
                              r.bottom + parent_origin.y};
-    const RECT client{r.left + w->client.left, r.top + w->client.top, r.left + w->client.right,
-                      r.top + w->client.bottom};
-    RECT extent = r;
-    if (client.left < client.right && client.top < client.bottom)
-        extent = {std::min(r.left, client.left), std::min(r.top, client.top), std::max(r.right, client.right),
-                  std::max(r.bottom, client.bottom)};
-    return {extent, POINT{client.left, client.top}};
+    client_origin = {r.left + w->client.left, r.top + w->client.top};
+    if (meet(r, area)) return true;
+    const RECT client{client_origin.x, client_origin.y, r.left + w->client.right, r.top + w->client.bottom};
+    return meet(client, area);
 }
 
 void forget_tree(Window* w) {
@@ -48,12 +41,12 @@ void forget_tree(Window* w) {
 }
 
 void forget_meeting(Window* w, POINT parent_origin, const RECT& area) {
+    POINT origin;
     if (!(w->style & WS_VISIBLE)) return;  // shown again, it is forgotten then
-    Placement at = place(w, parent_origin);
-    if (!meet(at.extent, area)) return;
+    if (!reaches(w, parent_origin, area, origin)) return;
     w->visible_window.reset();
     w->visible_client.reset();
-    for (Window* c : w->children) forget_meeting(c, at.client_origin, area);
+    for (Window* c : w->children) forget_meeting(c, origin, area);
 }
 
 // The visible part of `base` (a screen rectangle of `w`): inside every
@@ -116,9 +109,9 @@ gdi::Region visible_within(const Window* w, bool client_only, const RECT& within
 }
 
 void expose_tree(Window* w, POINT parent_origin, const gdi::Region& area, const RECT& area_bounds) {
+    POINT origin;
     if (!(w->style & WS_VISIBLE)) return;
-    Placement at = place(w, parent_origin);
-    if (!meet(at.extent, area_bounds)) return;
+    if (!reaches(w, parent_origin, area_bounds, origin)) return;
     gdi::Region vis = visible_within(w, false, area_bounds);
     vis.intersect(area);
     if (!vis.empty()) {
@@ -134,7 +127,7 @@ void expose_tree(Window* w, POINT parent_origin, const gdi::Region& area, const 
         frame.subtract(client);
         if (!frame.empty()) w->frame_dirty = true;
     }
-    for (Window* c : w->children) expose_tree(c, at.client_origin, area, area_bounds);
+    for (Window* c : w->children) expose_tree(c, origin, area, area_bounds);
 }
 
 Window* first_to_paint(Window* w) {

@@ -10,10 +10,12 @@
 namespace win::user {
 namespace {
 
-HandleTable<Window>& table() {
-    static HandleTable<Window> t(HandleKind::Window);
-    return t;
-}
+// A plain static rather than one made on first use: every call of the
+// window manager looks a handle up here, and the guard of a function's
+// static would be checked each time.
+HandleTable<Window> g_windows(HandleKind::Window);
+
+HandleTable<Window>& table() { return g_windows; }
 
 // Destroyed windows wait here until no call into them is running any more:
 // a window procedure may destroy its own window and still return through
