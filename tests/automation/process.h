@@ -31,7 +31,9 @@ inline std::string slurp(const std::filesystem::path& path) {
 
 // `work` holds the redirected files; the child's runtime and config
 // directories point into it too, so that runs never touch the user's own.
-inline Result run(const std::vector<std::string>& args, const std::string& input, const std::filesystem::path& work) {
+// `executable` is the game's unless given.
+inline Result run(const std::vector<std::string>& args, const std::string& input, const std::filesystem::path& work,
+                  const std::string& executable = QUINTROCE_EXECUTABLE) {
     const auto in = work / "stdin", out = work / "stdout", err = work / "stderr";
     std::ofstream(in, std::ios::binary) << input;
 
@@ -53,7 +55,7 @@ inline Result run(const std::vector<std::string>& args, const std::string& input
     for (auto& e : env_strings) env.push_back(e.data());
     env.push_back(nullptr);
 
-    std::vector<std::string> argv_strings{QUINTROCE_EXECUTABLE};
+    std::vector<std::string> argv_strings{executable};
     argv_strings.insert(argv_strings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argv_strings) argv.push_back(a.data());

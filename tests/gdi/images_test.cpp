@@ -43,6 +43,34 @@ TEST(Icons, FaceIconsHaveTransparentCornersOverAnyBackground) {
     }
 }
 
+// Loads of one resource share its decoded image, yet each handle is its own:
+// destroying one leaves the others drawing, and a destroyed one is dead.
+TEST(Icons, HandlesOfOneResourceAreEachTheirOwn) {
+    DWORD icons = WinLayerLiveIcons();
+    HICON first = load_icon(101), second = load_icon(101);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(WinLayerLiveIcons(), icons + 2);
+    Canvas before(16, 16, kMagenta);
+    ASSERT_TRUE(DrawIconEx(before.dc(), 0, 0, first, 0, 0, 0, nullptr, DI_NORMAL));
+    EXPECT_TRUE(DestroyIcon(first));
+    EXPECT_FALSE(DestroyIcon(first));
+    Canvas after(16, 16, kMagenta);
+    EXPECT_FALSE(DrawIconEx(after.dc(), 0, 0, first, 0, 0, 0, nullptr, DI_NORMAL));
+    ASSERT_TRUE(DrawIconEx(after.dc(), 0, 0, second, 0, 0, 0, nullptr, DI_NORMAL));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(after.at(x, y), before.at(x, y)) << x << "," << y;
+    // Another size is another image.
+    HICON large = load_icon(101, 32);
+    Canvas big(32, 32, kMagenta);
+    ASSERT_TRUE(DrawIconEx(big.dc(), 0, 0, large, 0, 0, 0, nullptr, DI_NORMAL));
+    EXPECT_EQ(big.ink_bounds(kMagenta).right, 32);
+    EXPECT_TRUE(DestroyIcon(second));
+    EXPECT_TRUE(DestroyIcon(large));
+    EXPECT_EQ(WinLayerLiveIcons(), icons);
+}
+
 TEST(Icons, MaskAndImageAloneAndScaled) {
     HICON icon = load_icon(101);
     ASSERT_NE(icon, nullptr);
@@ -136,4 +164,28 @@ TEST(Bitmaps, TheBannerLoadsDrawsAndIsAProgramObject) {
     }
     EXPECT_TRUE(DeleteObject(banner));
     EXPECT_EQ(WinLayerLiveGdiObjects(), objects);
+}
+
+// A bitmap can be drawn on, so each load has pixels of its own: painting
+// into one leaves the next load of the resource as it was.
+TEST(Bitmaps, EachLoadHasPixelsOfItsOwn) {
+    auto load = [] {
+        return static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(127), IMAGE_BITMAP, 0, 0, 0));
+    };
+    HBITMAP painted = load();
+    ASSERT_NE(painted, nullptr);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, painted);
+    const COLORREF original = GetPixel(memory, 0, 0);
+    const COLORREF mark = original == kMagenta ? RGB(0, 255, 0) : kMagenta;
+    SetPixel(memory, 0, 0, mark);
+    ASSERT_EQ(GetPixel(memory, 0, 0), mark);
+    HBITMAP fresh = load();
+    ASSERT_NE(fresh, nullptr);
+    SelectObject(memory, fresh);
+    EXPECT_EQ(GetPixel(memory, 0, 0), original);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(painted);
+    DeleteObject(fresh);
 }

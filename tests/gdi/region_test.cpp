@@ -129,3 +129,50 @@ TEST(Region, EmptyRectanglesAddNothing) {
     RECT b = r.bounds();
     EXPECT_EQ(b.right - b.left, 0);
 }
+
+// Regions keep a few rectangles inline and more on the heap: copies and
+// moves carry every rectangle across that line in both directions.
+class RegionSizes : public testing::TestWithParam<int> {};
+
+Region separate_cells(int count, int row) {
+    Region r;
+    for (int i = 0; i < count; ++i) r.add(RECT{2 * i, row, 2 * i + 1, row + 1});
+    return r;
+}
+
+void expect_cells(const Region& r, int count, int row) {
+    ASSERT_EQ(r.rects().size(), static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        EXPECT_TRUE(r.contains(2 * i, row)) << i;
+        EXPECT_FALSE(r.contains(2 * i + 1, row)) << i;
+    }
+}
+
+TEST_P(RegionSizes, CopiesAndMovesKeepEveryRectangle) {
+    const int n = GetParam();
+    const Region source = separate_cells(n, 0);
+    expect_cells(source, n, 0);
+
+    Region copy(source);
+    expect_cells(copy, n, 0);
+    for (int other : {1, 9, 30}) {
+        Region assigned = separate_cells(other, 5);
+        assigned = source;
+        expect_cells(assigned, n, 0);
+        Region moved_into = separate_cells(other, 5);
+        Region from = source;
+        moved_into = std::move(from);
+        expect_cells(moved_into, n, 0);
+        from = separate_cells(other, 7);  // a moved-from region is usable again
+        expect_cells(from, other, 7);
+    }
+    Region moved(std::move(copy));
+    expect_cells(moved, n, 0);
+    // Shrinking back under the inline size and growing again.
+    moved.intersect(RECT{0, 0, 3, 1});
+    expect_cells(moved, std::min(n, 2), 0);
+    moved.add(separate_cells(n, 0));
+    EXPECT_EQ(moved.rects().size(), static_cast<size_t>(n));
+}
+
+INSTANTIATE_TEST_SUITE_P(AroundTheInlineSize, RegionSizes, testing::Values(0, 1, 8, 9, 40));

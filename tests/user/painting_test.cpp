@@ -223,6 +223,19 @@ TEST_P(MoveTest, GrowingPaintsTheNewPartAndTheOldPartOnlyWithRepaint) {
     EXPECT_TRUE(area_is({10, 10, 50, 50}, repaint ? kGreen : kJunk));
 }
 
+// A move to the rectangle the window already has changes nothing, so it
+// paints nothing and tells the window nothing, with or without repaint.
+TEST_P(MoveTest, MovingToWhereTheWindowIsDoesNothing) {
+    make_pair(0, {10, 10, 50, 50});
+    fill_screen({0, 0, 200, 200}, kJunk);
+    ASSERT_TRUE(MoveWindow(child, 10, 10, 40, 40, GetParam()));
+    EXPECT_FALSE(paint_pending());
+    pump();
+    EXPECT_TRUE(log().messages_of(child, {WM_NCCALCSIZE, WM_MOVE, WM_SIZE, kPainted}).empty());
+    EXPECT_TRUE(log().messages_of(parent, {kPainted}).empty());
+    EXPECT_TRUE(area_is({0, 0, 200, 200}, kJunk));
+}
+
 INSTANTIATE_TEST_SUITE_P(Repaint, MoveTest, ::testing::Bool());
 
 // Drawing on the whole screen and then shrinking a window to 10 x 10 and

@@ -1,7 +1,10 @@
 // The process's entry: parses the host options, starts the host and the
 // window layer, loads the automation script and calls the program's WinMain.
+#include <dlfcn.h>
+
 #include <charconv>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,17 +18,16 @@
 #include "automation/script.h"
 #include "gdi/surface.h"
 #include "host/host.h"
+#include "host/module.h"
+#include "kernel/program.h"
 #include "kernel/random.h"
 #include "runtime/runtime.h"
 #include "user/user.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: quintroce [--headless] [--seed N] [--screen WxH] [--scale N] [--script FILE|-]\n"
-    "       quintroce --review FILE [--seed N]\n"
-    "       quintroce --help | --version\n"
-    "\n"
+// The usage text follows the lines that name the program.
+constexpr const char* kOptions =
     "  --headless      run without a display or sound device, on a virtual clock\n"
     "  --seed N        seed the random source with N (default: from the system)\n"
     "  --screen WxH    size of the handheld screen in pixels (default: 240x320)\n"
@@ -35,7 +37,30 @@ constexpr const char* kUsage =
     "  --help          show this help\n"
     "  --version       show the version\n";
 
-constexpr const char* kVersion = "quintroce 1.04\n";
+void print_usage(std::FILE* to) {
+    const char* name = win::program::name();
+    std::fprintf(to, "usage: %s [--headless] [--seed N] [--screen WxH] [--scale N] [--script FILE|-]\n", name);
+    std::fprintf(to, "       %s --review FILE [--seed N]\n", name);
+    std::fprintf(to, "       %s --help | --version\n\n%s", name, kOptions);
+}
+
+#ifndef __EMSCRIPTEN__
+// The SDL2 host is a module beside the executable's libraries, found through
+// the executable's RUNPATH; only a run with a display loads it.
+std::unique_ptr<win::Host> load_sdl_host(std::string& error) {
+    void* module = dlopen(WIN_SDL_HOST_MODULE, RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        error = dlerror();
+        return nullptr;
+    }
+    auto make = reinterpret_cast<win::Host* (*)()>(dlsym(module, win::kSdlHostEntry));
+    if (!make) {
+        error = dlerror();
+        return nullptr;
+    }
+    return std::unique_ptr<win::Host>(make());
+}
+#endif
 
 enum class Parsed { Run, Help, Version, Bad };
 
@@ -132,15 +157,15 @@ std::optional<uint64_t> seed_named_in(std::string_view script) {
 int main(int argc, char** argv) {
     win::Options options;
     switch (parse_command_line(argc, argv, options)) {
-        case Parsed::Help: std::fputs(kUsage, stdout); return 0;
-        case Parsed::Version: std::fputs(kVersion, stdout); return 0;
-        case Parsed::Bad: std::fputs(kUsage, stderr); return 2;
+        case Parsed::Help: print_usage(stdout); return 0;
+        case Parsed::Version: std::printf("%s %s\n", win::program::name(), win::program::version()); return 0;
+        case Parsed::Bad: print_usage(stderr); return 2;
         case Parsed::Run: break;
     }
 
     RegisterScriptExtensions();
     if (g_review && !win::automation::find_extension("review")) {
-        std::fputs("quintroce: this program has no review\n", stderr);
+        std::fprintf(stderr, "%s: this program has no review\n", win::program::name());
         return 2;
     }
 
@@ -150,12 +175,13 @@ int main(int argc, char** argv) {
         std::string error;
         auto text = win::automation::read_script(options.script_path, error);
         if (!text) {
-            std::fprintf(stderr, "quintroce: %s\n", error.c_str());
+            std::fprintf(stderr, "%s: %s\n", win::program::name(), error.c_str());
             return 2;
         }
         auto parsed = win::automation::parse_script(*text);
         if (auto* failure = std::get_if<win::automation::ParseError>(&parsed)) {
-            std::fprintf(stderr, "quintroce: script line %d: %s\n", failure->line, failure->message.c_str());
+            std::fprintf(stderr, "%s: script line %d: %s\n", win::program::name(), failure->line,
+                         failure->message.c_str());
             return 2;
         }
         script = std::move(std::get<win::automation::Script>(parsed));
@@ -179,11 +205,16 @@ int main(int argc, char** argv) {
     std::string error;
     host->start(options, error);
 #else
-    std::unique_ptr<win::Host> host = options.headless ? win::make_headless_host() : win::make_sdl_host();
     std::string error;
+    std::unique_ptr<win::Host> host = options.headless ? win::make_headless_host() : load_sdl_host(error);
+    if (!host) {
+        std::fprintf(stderr, "%s: cannot load the desktop host %s (%s); use --headless to run without one\n",
+                     win::program::name(), WIN_SDL_HOST_MODULE, error.c_str());
+        return 1;
+    }
     if (!host->start(options, error)) {
         if (options.headless) {
-            std::fprintf(stderr, "quintroce: cannot start the headless host (%s)\n", error.c_str());
+            std::fprintf(stderr, "%s: cannot start the headless host (%s)\n", win::program::name(), error.c_str());
             return 1;
         }
         // Without a display the program still starts: a second start only
@@ -191,8 +222,8 @@ int main(int argc, char** argv) {
         host = win::make_no_display_host(error);
         std::string headless_error;
         if (!host->start(options, headless_error)) {
-            std::fprintf(stderr, "quintroce: cannot open a display (%s); use --headless to run without one\n",
-                         error.c_str());
+            std::fprintf(stderr, "%s: cannot open a display (%s); use --headless to run without one\n",
+                         win::program::name(), error.c_str());
             return 1;
         }
     }

@@ -10,6 +10,7 @@
 #include "automation/dump.h"
 #include "automation/extensions.h"
 #include "automation/screenshot.h"
+#include "kernel/program.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
 
@@ -72,7 +73,7 @@ void dump(const Line& line) {
 }  // namespace
 
 void fail(const Line& line, const std::string& message, int status) {
-    std::fprintf(stderr, "quintroce: script line %d: %s\n", line.number, message.c_str());
+    std::fprintf(stderr, "%s: script line %d: %s\n", program::name(), line.number, message.c_str());
     runtime::end_process(status);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "automation/actions.h"
+#include "kernel/program.h"
 #include "user/user.h"
 
 namespace win::automation {
@@ -70,8 +71,8 @@ void Runner::check_deadline() const {
     if (line.command != Command::End)
         fail(line, "the program did not get to this line within 60 s of program time", 3);
     std::fprintf(stderr,
-                 "quintroce: the program did not become idle after the script's last line within 60 s of program "
-                 "time\n");
+                 "%s: the program did not become idle after the script's last line within 60 s of program "
+                 "time\n", program::name());
     runtime::end_process(3);
 }
 

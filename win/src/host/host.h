@@ -64,6 +64,11 @@ public:
     // Callable from any thread: makes a blocked wait() return.
     virtual void wake() = 0;
 
+    // The program shows a window for the first time. A host with a desktop
+    // window keeps that hidden until now, so that a second start, which only
+    // brings the first one forward, never flashes a window or takes the focus.
+    virtual void show() {}
+
     // The desktop window's title (UTF-8) and raising it above other desktop
     // windows (a bring-to-front request from a second start).
     virtual void set_title(const std::string& title) = 0;

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kernel/program.h"
+
 namespace win::ipc {
 namespace {
 
@@ -144,7 +146,8 @@ UniqueFd listen_socket(const std::string& path) {
     sockaddr_un address;
     if (!socket_address(path, address)) {
         // Without the socket a second start could not find this game: say so.
-        std::fprintf(stderr, "quintroce: the runtime directory's path is too long for a socket: %s\n", path.c_str());
+        std::fprintf(stderr, "%s: the runtime directory's path is too long for a socket: %s\n", program::name(),
+                     path.c_str());
         return {};
     }
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <set>
 
+#include "kernel/program.h"
+
 namespace win::ipc {
 namespace {
 
@@ -23,7 +25,7 @@ void warn(const std::string& path, const char* reason) {
     static std::set<std::string> warned;
     std::lock_guard guard(lock);
     if (warned.insert(path).second)
-        std::fprintf(stderr, "quintroce: not using %s for objects shared between processes (%s)\n",
+        std::fprintf(stderr, "%s: not using %s for objects shared between processes (%s)\n", program::name(),
                      path.c_str(), reason);
 }
 
@@ -63,10 +65,10 @@ std::optional<RuntimeDir> open_runtime_dir() {
     } else {
         // Without a runtime directory /tmp is shared by all users, so the
         // base must itself be private before anything is made below it.
-        base = "/tmp/quintroce-" + std::to_string(::getuid());
+        base = "/tmp/" + std::string(program::folder()) + "-" + std::to_string(::getuid());
         if (!open_private_dir(base)) return std::nullopt;
     }
-    std::string path = base + "/quintroce";
+    std::string path = base + "/" + program::folder();
     UniqueFd fd = open_private_dir(path);
     if (!fd) return std::nullopt;
     return RuntimeDir{std::move(fd), std::move(path)};

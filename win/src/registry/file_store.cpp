@@ -15,6 +15,8 @@
 #include <set>
 #include <string_view>
 
+#include "kernel/program.h"
+
 namespace win::registry {
 namespace {
 
@@ -74,12 +76,12 @@ LONG error_from_errno(int error) {
     }
 }
 
-// "quintroce: cannot save settings to PATH: REASON", once for each cause: a
+// "<program>: cannot save settings to PATH: REASON", once for each cause: a
 // game that cannot save says so at its first save, not at every one.
 void report(const std::string& path, const std::string& reason) {
     static std::mutex mutex;
     static std::set<std::string> said;
-    std::string message = "quintroce: cannot save settings to " + path + ": " + reason;
+    std::string message = std::string(program::name()) + ": cannot save settings to " + path + ": " + reason;
     std::lock_guard lock(mutex);
     if (said.insert(message).second) std::fprintf(stderr, "%s\n", message.c_str());
 }
@@ -296,7 +298,7 @@ FileContents read_store_file() {
 LONG update_store_file(const std::function<Edit(const FileContents& current)>& edit) {
     const std::string store = store_file_path();
     if (store.empty()) {
-        report("~/.config/quintroce/registry.reg", "there is no home directory");
+        report(std::string("~/.config/") + program::folder() + "/registry.reg", "there is no home directory");
         return ERROR_ACCESS_DENIED;
     }
     LONG status = ERROR_SUCCESS;

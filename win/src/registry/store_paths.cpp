@@ -9,18 +9,20 @@
 #include <cstdlib>
 #include <vector>
 
+#include "kernel/program.h"
+
 namespace win::registry {
 
 std::string store_directory() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && *config) return std::string(config) + "/quintroce";
+    if (config && *config) return std::string(config) + "/" + program::folder();
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
         const passwd* user = ::getpwuid(::getuid());
         home = user ? user->pw_dir : nullptr;
     }
     if (!home || !*home) return {};
-    return std::string(home) + "/.config/quintroce";
+    return std::string(home) + "/.config/" + program::folder();
 }
 
 std::string store_file_path() {

@@ -38,6 +38,15 @@ void keep_title() {
     host().set_title(text::to_utf8(g_title));
 }
 
+// The host hears once that the program shows a window, after its title.
+void keep_shown() {
+    static bool shown = false;
+    if (!shown && user::any_window_shown()) {
+        shown = true;
+        host().show();
+    }
+}
+
 void serve_requests() {
     ipc::serve();  // bring-to-front requests, with the window manager's handler
     if (take_close_request()) user::external_close();
@@ -56,6 +65,7 @@ void serve(Yield kind) {
     }
     if (g_script) g_script->serve(kind);
     keep_title();
+    keep_shown();
     h.present();
 }
 

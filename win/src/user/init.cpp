@@ -72,6 +72,13 @@ std::u16string active_title() {
     return w ? w->text : std::u16string();
 }
 
+bool any_window_shown() {
+    if (!desktop()) return false;
+    for (Window* c : desktop()->children)
+        if (!c->foreign && is_shown(c)) return true;
+    return false;
+}
+
 HICON active_icon() {
     Window* w = desktop() ? active_window() : nullptr;
     if (!w) return nullptr;

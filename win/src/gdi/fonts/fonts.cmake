@@ -1,4 +1,4 @@
-# Embeds the layer's font files into the `win` library: finds them on the
+# Embeds the layer's font files into the layer's core (`win_core`): finds them on the
 # build machine, writes an assembler file that .incbin's them, and rebuilds
 # it whenever a font file changes. Fonts are never read at run time.
 set(WIN_FONT_DIRS
@@ -57,5 +57,5 @@ else()
 endif()
 set(WIN_EMBEDDED_FONTS_S ${CMAKE_CURRENT_BINARY_DIR}/gdi/embedded_fonts.S)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/embedded_fonts.S.in ${WIN_EMBEDDED_FONTS_S} @ONLY)
-target_sources(win PRIVATE ${WIN_EMBEDDED_FONTS_S})
+target_sources(win_core PRIVATE ${WIN_EMBEDDED_FONTS_S})
 set_source_files_properties(${WIN_EMBEDDED_FONTS_S} PROPERTIES OBJECT_DEPENDS "${WIN_FONT_PATHS}")

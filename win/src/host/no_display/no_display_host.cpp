@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "host/host.h"
+#include "kernel/program.h"
 #include "runtime/runtime.h"
 
 namespace win {
@@ -28,12 +29,12 @@ public:
     void wake() override { inner_->wake(); }
 
     // The program shows a window: now a display is needed.
-    void set_title(const std::string& title) override {
-        if (title.empty()) return;
-        std::fprintf(stderr, "quintroce: cannot open a display (%s); use --headless to run without one\n",
+    void show() override {
+        std::fprintf(stderr, "%s: cannot open a display (%s); use --headless to run without one\n", program::name(),
                      reason_.c_str());
         runtime::end_process(1);
     }
+    void set_title(const std::string&) override {}
     void raise() override {}
     void play_sound(const SoundClip&) override {}
     void stop_sound() override {}

@@ -145,20 +145,18 @@ public:
     }
 
     // The title of the active window; with none active the window keeps the
-    // last one rather than going blank. The desktop window stays hidden until
-    // the program shows a window of its own, so that a second start, which
-    // only brings the first one forward, never flashes a window or takes the
-    // focus.
+    // last one rather than going blank.
     void set_title(const std::string& title) override {
-        if (title.empty()) return;
-        SDL_SetWindowTitle(window_, title.c_str());
-        if (!shown_) {
-            shown_ = true;
-            SDL_ShowWindow(window_);
-            // What was sent while the window was hidden is not on it.
-            whole_window_ = true;
-            draw();
-        }
+        if (!title.empty()) SDL_SetWindowTitle(window_, title.c_str());
+    }
+
+    void show() override {
+        if (shown_) return;
+        shown_ = true;
+        SDL_ShowWindow(window_);
+        // What was sent while the window was hidden is not on it.
+        whole_window_ = true;
+        draw();
     }
 
     void set_icon(int width, int height, std::span<const uint32_t> argb) override {
