@@ -87,8 +87,14 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
 
 LPVOID LockResource(HGLOBAL data) {
     const WinResourceTable* t = table();
-    for (size_t i = 0; data && t && i < t->count; ++i)
-        if (t->entries[i].data == data) return data;
+    if (!data || !t) return nullptr;
+    thread_local size_t last_locked = SIZE_MAX;  // as FindResourceW, the same few again and again
+    if (last_locked < t->count && t->entries[last_locked].data == data) return data;
+    for (size_t i = 0; i < t->count; ++i)
+        if (t->entries[i].data == data) {
+            last_locked = i;
+            return data;
+        }
     return nullptr;
 }
 
