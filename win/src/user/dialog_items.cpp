@@ -13,8 +13,7 @@ HWND GetDlgItem(HWND dialog, int id) {
         set_last_error(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    for (Window* c : d->children)
-        if (static_cast<int>(c->id) == id || static_cast<int>(static_cast<WORD>(c->id)) == id) return c->hwnd;
+    if (Window* item = find_item(d, id)) return item->hwnd;
     set_last_error(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
 }

@@ -1,6 +1,7 @@
 // The window manager's own records: classes and windows.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,18 @@ struct Window {
     Window* parent = nullptr;  // the desktop for top-level windows
     HWND owner = nullptr;      // top-level windows only
     std::vector<Window*> children;  // z-order: the first lies on top
+    // The children by identifier, for GetDlgItem: made when first asked for
+    // after the children or their identifiers changed (forget_items), with
+    // the answers to recent questions in front (programs ask for the same
+    // controls thousands of times a game).
+    struct RecentItem {
+        int id = 0;
+        Window* item = nullptr;
+        bool known = false;
+    };
+    mutable std::vector<std::pair<int, Window*>> items;
+    mutable std::array<RecentItem, 32> recent_items{};
+    mutable bool items_known = false;
 
     // Window rectangle relative to the parent's client area (screen
     // coordinates for top-level windows, whose parent is the desktop), and
@@ -91,6 +104,12 @@ struct Window {
 
 // The live window behind a handle, or null (also for a destroyed one).
 Window* find_window(HWND hwnd);
+// The first child in z-order whose identifier, whole or its low word, is `id`.
+Window* find_item(const Window* parent, int id);
+// The children of `parent` or their identifiers changed.
+inline void forget_items(Window* parent) {
+    if (parent) parent->items_known = false;
+}
 Window* desktop();
 bool is_top_level(const Window* w);
 Window* top_level_of(Window* w);

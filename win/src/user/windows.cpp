@@ -30,6 +30,7 @@ Window* g_desktop = nullptr;
 void unlink(Window* w) {
     if (!w->parent) return;
     forget_visible(w, screen_rect(w));
+    forget_items(w->parent);
     auto& siblings = w->parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), w), siblings.end());
     w->parent = nullptr;
@@ -43,6 +44,29 @@ Window* find_window(HWND hwnd) {
 }
 
 Window* find_any_window(HWND hwnd) { return table().get(hwnd); }
+
+Window* find_item(const Window* parent, int id) {
+    auto& items = parent->items;
+    auto& recent = parent->recent_items[static_cast<unsigned>(id) % parent->recent_items.size()];
+    if (parent->items_known && recent.known && recent.id == id) return recent.item;
+    if (!parent->items_known) {
+        parent->recent_items.fill({});
+        // Every child under both of its keys, in z-order; a stable sort keeps
+        // the first of equal keys first.
+        items.clear();
+        for (Window* c : parent->children) {
+            items.emplace_back(static_cast<int>(c->id), c);
+            if (static_cast<int>(static_cast<WORD>(c->id)) != static_cast<int>(c->id))
+                items.emplace_back(static_cast<int>(static_cast<WORD>(c->id)), c);
+        }
+        std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        parent->items_known = true;
+    }
+    auto it = std::lower_bound(items.begin(), items.end(), id, [](const auto& item, int key) { return item.first < key; });
+    Window* found = (it != items.end() && it->first == id) ? it->second : nullptr;
+    recent = {id, found, true};
+    return found;
+}
 
 Window* desktop() { return g_desktop; }
 
@@ -112,6 +136,7 @@ void link_child(Window* parent, Window* w, bool on_top) {
     else
         parent->children.push_back(w);
     forget_visible(w, screen_rect(w));
+    forget_items(parent);
 }
 
 void bring_to_top(Window* w) {
@@ -121,6 +146,7 @@ void bring_to_top(Window* w) {
     s.erase(std::remove(s.begin(), s.end(), w), s.end());
     s.insert(s.begin(), w);
     forget_visible(w, screen_rect(w));
+    forget_items(parent);
     // Owned windows stay above their owner.
     if (parent == g_desktop) {
         std::vector<Window*> owned;
@@ -251,7 +277,10 @@ LONG_PTR access_field(HWND hwnd, int index, const LONG_PTR* replacement) {
     LONG_PTR value = *replacement;
     switch (index) {
         case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); break;
-        case GWLP_ID: w->id = static_cast<UINT_PTR>(value); break;
+        case GWLP_ID:
+            w->id = static_cast<UINT_PTR>(value);
+            forget_items(w->parent);
+            break;
         case GWL_STYLE: set_style(w, static_cast<DWORD>(value)); break;
         case GWL_EXSTYLE: w->ex_style = static_cast<DWORD>(value); break;
         case GWLP_USERDATA: w->user_data = value; break;
