@@ -280,10 +280,11 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT s
         raster::fill(*dc, target, pixel_from_colorref(brush->color));
     const bool use_mask = flags & DI_MASK, use_image = flags & DI_IMAGE;
     const bool blended = use_image && use_mask && !image->alpha.empty();
-    const bool same_width = width == image->width;
+    const bool same_width = width == image->width, same_height = height == image->height;
     raster::for_each_part(dc->clip, target, [&](const RECT& part) {
         for (int ty = part.top; ty < part.bottom; ++ty) {
-            const size_t row_start = static_cast<size_t>(ty - target.top) * image->height / height * image->width;
+            const size_t dy = static_cast<size_t>(ty - target.top);
+            const size_t row_start = (same_height ? dy : dy * image->height / height) * image->width;
             const uint32_t* pixels = &image->pixels[row_start];
             const uint32_t* keep = keep_screen.empty() ? nullptr : &keep_screen[row_start];
             const uint8_t* alpha = image->alpha.empty() ? nullptr : &image->alpha[row_start];
