@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "gdi/region.h"
+#include "kernel/handles.h"
 
 namespace win::user {
 
@@ -102,8 +103,16 @@ struct Window {
     bool close_pressed = false;
 };
 
+// Every window behind its handle. A plain static rather than one made on
+// first use: nearly every call of the window manager looks a handle up, and
+// the lookup is inline for the same reason.
+extern HandleTable<Window> window_table;
+
 // The live window behind a handle, or null (also for a destroyed one).
-Window* find_window(HWND hwnd);
+inline Window* find_window(HWND hwnd) {
+    Window* w = window_table.get(hwnd);
+    return (w && !w->foreign) ? w : nullptr;
+}
 // The first child in z-order whose identifier, whole or its low word, is `id`.
 Window* find_item(const Window* parent, int id);
 // The children of `parent` or their identifiers changed.

@@ -8,14 +8,12 @@
 #include "user/internal.h"
 
 namespace win::user {
+
+constinit HandleTable<Window> window_table(HandleKind::Window);
+
 namespace {
 
-// A plain static rather than one made on first use: every call of the
-// window manager looks a handle up here, and the guard of a function's
-// static would be checked each time.
-HandleTable<Window> g_windows(HandleKind::Window);
-
-HandleTable<Window>& table() { return g_windows; }
+HandleTable<Window>& table() { return window_table; }
 
 // Destroyed windows wait here until no call into them is running any more:
 // a window procedure may destroy its own window and still return through
@@ -37,11 +35,6 @@ void unlink(Window* w) {
 }
 
 }  // namespace
-
-Window* find_window(HWND hwnd) {
-    Window* w = table().get(hwnd);
-    return (w && !w->foreign) ? w : nullptr;
-}
 
 Window* find_any_window(HWND hwnd) { return table().get(hwnd); }
 
