@@ -102,8 +102,11 @@ gdi::Region visible_within(const Window* w, bool client_only, const RECT& within
         part = *cache;
         part.intersect(within);
     } else {
-        RECT base = client_only ? screen_client(w) : screen_rect(w);
-        if (IntersectRect(&base, &base, &within)) part = compute_visible(w, base);
+        const RECT whole = client_only ? screen_client(w) : screen_rect(w);
+        RECT base;
+        if (!IntersectRect(&base, &whole, &within)) return part;
+        if (EqualRect(&base, &whole)) return cached_visible(w, client_only);  // all of it: worth keeping
+        part = compute_visible(w, base);
     }
     return part;
 }
