@@ -2,8 +2,10 @@
 // window layer, loads the automation script and calls the program's WinMain.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,13 +48,31 @@ void print_usage(std::FILE* to) {
 
 #ifndef __EMSCRIPTEN__
 // The SDL2 host is a module beside the executable's libraries, found through
-// the executable's RUNPATH; only a run with a display loads it.
-std::unique_ptr<win::Host> load_sdl_host(std::string& error) {
-    void* module = dlopen(WIN_SDL_HOST_MODULE, RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        error = dlerror();
-        return nullptr;
+// the executable's RUNPATH; only a run with a display loads it. dlopen reads
+// the RUNPATH of the object that calls it, and a sanitizer's interceptor of
+// dlopen is such an object: then the same places are tried one by one, from
+// where the executable lies.
+void* open_sdl_host_module(std::string& error) {
+    if (void* module = dlopen(WIN_SDL_HOST_MODULE, RTLD_NOW | RTLD_LOCAL)) return module;
+    error = dlerror();
+    std::error_code failed;
+    const std::filesystem::path origin = std::filesystem::read_symlink("/proc/self/exe", failed).parent_path();
+    if (failed) return nullptr;
+    std::string_view dirs = WIN_SDL_HOST_MODULE_DIRS;  // ':'-separated, relative to the executable
+    while (!dirs.empty()) {
+        const size_t end = std::min(dirs.find(':'), dirs.size());
+        const std::filesystem::path file = origin / dirs.substr(0, end) / WIN_SDL_HOST_MODULE;
+        dirs.remove_prefix(std::min(end + 1, dirs.size()));
+        if (!std::filesystem::exists(file, failed)) continue;
+        if (void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
+        error = dlerror();  // there, but it cannot be loaded: that is the news
     }
+    return nullptr;
+}
+
+std::unique_ptr<win::Host> load_sdl_host(std::string& error) {
+    void* module = open_sdl_host_module(error);
+    if (!module) return nullptr;
     auto make = reinterpret_cast<win::Host* (*)()>(dlsym(module, win::kSdlHostEntry));
     if (!make) {
         error = dlerror();
