@@ -23,6 +23,7 @@
 #include "ipc/runtime_dir.h"
 #include "ipc/unique_fd.h"
 #include "kernel/handles.h"
+#include "kernel/program.h"
 #include "kernel/text.h"
 
 namespace win::ipc {
@@ -75,7 +76,8 @@ void warn(const std::string& path, const std::string& reason) {
     static std::set<std::string> warned;
     std::lock_guard guard(lock);
     if (warned.insert(path).second)
-        std::fprintf(stderr, "quintroce: cannot use %s for a named mutex (%s)\n", path.c_str(), reason.c_str());
+        std::fprintf(stderr, "%s: cannot use %s for a named mutex (%s)\n", program::name(), path.c_str(),
+                     reason.c_str());
 }
 
 // Opens (making it when missing) the regular file `file` of the runtime
