@@ -19,6 +19,7 @@
 #include "ipc/frames.h"
 #include "ipc/ipc.h"
 #include "ipc/messages.h"
+#include "kernel/program.h"
 
 namespace ipc = win::ipc;
 
@@ -69,7 +70,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Little room and little time, so that both run out often.
     if (!ipc::start([] {}, {std::chrono::milliseconds(50), 3})) std::abort();
     ipc::publish({{kWindow, u"Dialog", u"QuintroCE!", true}});
-    g_socket = g_root + "/quintroce/windows-" + std::to_string(::getpid()) + ".sock";
+    g_socket = g_root + "/" + win::program::folder() + "/windows-" + std::to_string(::getpid()) + ".sock";
     return 0;
 }
 

@@ -26,6 +26,11 @@
 #include "runtime/runtime.h"
 #include "user/user.h"
 
+// Set by win_program() for the program being built (win/CMakeLists.txt).
+#ifndef WIN_SDL_HOST_MODULE_DIRS
+#define WIN_SDL_HOST_MODULE_DIRS ""
+#endif
+
 namespace {
 
 // The usage text follows the lines that name the program.
