@@ -133,11 +133,16 @@ long resident_kib() {
 // The store lives in a private directory inside XDG_CONFIG_HOME (so on the
 // file system it names, whose fsyncs are part of every game's save) and is
 // removed afterwards; the player's own store there is never touched. Without
-// XDG_CONFIG_HOME the directory is made in TMPDIR or /tmp.
+// XDG_CONFIG_HOME the directory is made on the memory file system /dev/shm
+// when there is one, so that the figure is the program's and not the disk's,
+// else in TMPDIR or /tmp.
 std::string make_private_home() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const char* tmp = std::getenv("TMPDIR");
-    std::string parent = (config && *config) ? config : (tmp && *tmp) ? tmp : "/tmp";
+    std::string parent = (config && *config) ? config
+                         : access("/dev/shm", W_OK) == 0 ? "/dev/shm"
+                         : (tmp && *tmp) ? tmp
+                                         : "/tmp";
     std::error_code ignored;
     std::filesystem::create_directories(parent, ignored);
     std::string pattern = parent + "/quintroce-bench-XXXXXX";

@@ -37,21 +37,11 @@ void apply(const Dc& dc, const RECT& r, Op&& op) {
     });
 }
 
-// Sets `count` pixels. Written in blocks of eight, which the compiler turns
-// into vector stores without being asked to vectorise loops of unknown length.
-inline void fill_row(uint32_t* row, size_t count, uint32_t pixel) {
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8)
-        for (size_t k = 0; k < 8; ++k) row[i + k] = pixel;
-    for (; i < count; ++i) row[i] = pixel;
-}
-
 inline void fill(const Dc& dc, const RECT& r, uint32_t pixel) {
     Surface& s = *dc.surface;
     for_each_part(dc.clip, r, [&](const RECT& part) {
         for (int y = part.top; y < part.bottom; ++y)
-            fill_row(&s.pixels[static_cast<size_t>(y) * s.width + part.left],
-                     static_cast<size_t>(part.right - part.left), pixel);
+            std::fill_n(&s.pixels[static_cast<size_t>(y) * s.width + part.left], part.right - part.left, pixel);
     });
 }
 
