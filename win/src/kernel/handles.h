@@ -37,7 +37,7 @@ Handle make_handle(uint32_t value) {
 template <class T>
 class HandleTable {
 public:
-    constexpr explicit HandleTable(HandleKind kind) : kind_(static_cast<uint32_t>(kind)) {}
+    explicit HandleTable(HandleKind kind) : kind_(static_cast<uint32_t>(kind)) {}
 
     uint32_t add(std::unique_ptr<T> object) {
         uint32_t index;

@@ -105,7 +105,7 @@ struct Window {
 
 // Every window behind its handle. A plain static rather than one made on
 // first use: nearly every call of the window manager looks a handle up, and
-// the lookup is inline for the same reason.
+// the lookup is inline for the same reason. No static initialiser uses it.
 extern HandleTable<Window> window_table;
 
 // The live window behind a handle, or null (also for a destroyed one).

@@ -9,7 +9,7 @@
 
 namespace win::user {
 
-constinit HandleTable<Window> window_table(HandleKind::Window);
+HandleTable<Window> window_table(HandleKind::Window);
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "host/web/page.h"
+#include "kernel/program.h"
 #include "registry/file_store.h"
 
 namespace win::registry {
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int kStored = 0, kFull = 1;
 
-std::string key_of(std::string_view name) { return std::string("quintroce/") + std::string(name); }
+std::string key_of(std::string_view name) { return std::string(program::folder()) + "/" + std::string(name); }
 
 struct Entry {
     FileState state = FileState::Missing;
@@ -47,7 +48,8 @@ FileIdentity identity_of(const Entry& found) {
 // "quintroce: cannot save settings to KEY: REASON", once for each cause.
 void report(const std::string& reason) {
     static std::set<std::string> said;
-    std::string message = "quintroce: cannot save settings to localStorage " + key_of(kStoreFileName) + ": " + reason;
+    std::string message = std::string(program::name()) + ": cannot save settings to localStorage " +
+                          key_of(kStoreFileName) + ": " + reason;
     if (said.insert(message).second) std::fprintf(stderr, "%s\n", message.c_str());
 }
 
