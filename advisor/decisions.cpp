@@ -10,6 +10,10 @@ static std::vector<AdvisorDecision> g_decisions;
 static int g_games;
 static DecisionListener g_listener;
 static CommandFilter g_filter;
+// Watching costs a read of every row and die around each action, and a
+// session's decisions would pile up: only what a reader needs is kept.
+static BOOL g_keepAll;     // a review will read every decision
+static BOOL g_lastWanted;  // the strip shows the last one
 
 // The turn state around one message: what the main window showed before
 // and after tells what the player decided, whichever input it came by.
@@ -61,6 +65,7 @@ static void NoteChange(HWND mainWindow, const TurnState* before, const TurnState
     } else {
         return;
     }
+    if (!g_keepAll) g_decisions.clear();
     g_decisions.push_back(decision);
 }
 
@@ -68,7 +73,7 @@ static LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPAR
     if (message == WM_COMMAND && g_filter && g_filter(wParam)) return 0;
     // Every action of the player reaches the main window as a command or
     // as a tap on its surface.
-    const BOOL action = message == WM_COMMAND || message == WM_LBUTTONUP;
+    const BOOL action = (g_keepAll || g_lastWanted) && (message == WM_COMMAND || message == WM_LBUTTONUP);
     TurnState before, after;
     if (action) ReadTurnState(window, &before);
     LRESULT result = CallWindowProcW(g_mainProc, window, message, wParam, lParam);
@@ -82,6 +87,14 @@ static LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 void WatchDecisions(HWND mainWindow) {
     g_mainProc = (WNDPROC)SetWindowLongPtrW(mainWindow, GWLP_WNDPROC, (LONG_PTR)WatchProc);
+}
+
+void KeepEveryDecision(void) { g_keepAll = TRUE; }
+
+void WantLastDecision(BOOL wanted) {
+    g_lastWanted = wanted;
+    // A decision seen before the watching stopped would read as the last one.
+    if (!wanted && !g_keepAll) g_decisions.clear();
 }
 
 void ListenToMainWindow(DecisionListener listener) { g_listener = listener; }

@@ -17,6 +17,11 @@ struct AdvisorDecision {
 // Starts watching the main window.
 void WatchDecisions(HWND mainWindow);
 
+// What is kept: every decision of the session once a review will read
+// them, else only the last one, and only while the strip shows it.
+void KeepEveryDecision(void);
+void WantLastDecision(BOOL wanted);
+
 int DecisionCount(void);
 int CurrentGame(void);  // 0 before the first New game
 const AdvisorDecision* DecisionAt(int index);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "advisor/advice.h"
+#include "advisor/decisions.h"
 #include "advisor/review.h"
 #include "app/app_state.h"
 
@@ -33,7 +34,11 @@ static int CALLBACK AdviseCommand(const char* arguments, char* reply, int replyS
 
 static int CALLBACK ReviewCommand(const char* arguments, char* reply, int replySize) {
     if (arguments[0] != 0) return -1;
-    if (!reply) return 0;
+    // Checked while the script is read: from its start, every decision counts.
+    if (!reply) {
+        KeepEveryDecision();
+        return 0;
+    }
     std::string text = ReviewText();
     if (!text.empty() && text.back() == '\n') text.pop_back();
     return Reply(text, reply, replySize);

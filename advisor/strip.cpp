@@ -134,9 +134,11 @@ static void ShowStrip(BOOL show) {
         if (!CreateStrip()) return;
         PlaceStrip();
         ShowWindow(g_strip, SW_SHOWNA);
+        WantLastDecision(TRUE);
         RepaintStrip();
     } else if (g_strip && IsWindow(g_strip)) {
         ShowWindow(g_strip, SW_HIDE);
+        WantLastDecision(FALSE);
     }
 }
 
@@ -153,6 +155,7 @@ void OpenAdvisor(HWND mainWindow) {
     if (g_strip && IsWindow(g_strip)) DestroyWindow(g_strip);
     g_strip = NULL;
     g_main = mainWindow;
+    WantLastDecision(FALSE);
     WatchDecisions(mainWindow);
     ListenToMainWindow(RepaintStrip);
     FilterMainCommands(StripCommand);
