@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then
-# configures and builds into build/. Quick when nothing changed.
+# configures and builds into build/: everything, or only the targets named
+# as arguments. Quick when nothing changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
@@ -10,4 +11,4 @@ ensure_packages cmake g++ make pkg-config \
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
 
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"${JOBS:-$(nproc)}"
+cmake --build build -j"${JOBS:-$(nproc)}" ${1:+--target "$@"}

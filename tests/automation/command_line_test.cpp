@@ -14,7 +14,7 @@ namespace {
 using scripted::Directory;
 
 const std::string kUsageLine =
-    "usage: quintroce [--headless] [--seed N] [--screen WxH] [--scale N] [--script FILE|-]\n";
+    "usage: quintroce [--headless] [--seed N] [--screen WxH] [--scale N] [--script FILE|-] [--record FILE]\n";
 
 TEST(CommandLine, HelpPrintsTheUsageToStandardOutput) {
     Directory dir;
@@ -31,27 +31,48 @@ TEST(CommandLine, VersionPrintsTheVersion) {
     EXPECT_EQ(result.out, "quintroce 1.04\n");
 }
 
-class BadArguments : public testing::TestWithParam<std::vector<std::string>> {};
+struct BadArgumentCase {
+    std::vector<std::string> args;
+    std::string reason;  // the first line on standard error
+};
 
-TEST_P(BadArguments, PrintTheUsageToStandardErrorAndExit2) {
+class BadArguments : public testing::TestWithParam<BadArgumentCase> {};
+
+// Like GNU tools: first what is wrong, then the usage, and exit 2.
+TEST_P(BadArguments, SayWhatIsWrongThenPrintTheUsageAndExit2) {
     Directory dir;
-    auto result = process::run(GetParam(), "", dir.path());
+    auto result = process::run(GetParam().args, "", dir.path());
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err.rfind(kUsageLine, 0), 0u) << result.err;
+    EXPECT_EQ(result.err.rfind("quintroce: " + GetParam().reason + "\n" + kUsageLine, 0), 0u) << result.err;
     EXPECT_EQ(result.out, "");
 }
 
+const std::string kSeedValues = "a whole number from 0 to 18446744073709551615";
+const std::string kScreenValues = "WIDTHxHEIGHT, each from 16 to 4096";
+
 INSTANTIATE_TEST_SUITE_P(
     All, BadArguments,
-    testing::Values(std::vector<std::string>{"--bogus"}, std::vector<std::string>{"-h"},
-                    std::vector<std::string>{"game.txt"}, std::vector<std::string>{"--headless", "--seed"},
-                    std::vector<std::string>{"--seed", "x"}, std::vector<std::string>{"--seed", "-1"},
-                    std::vector<std::string>{"--seed=12a"}, std::vector<std::string>{"--screen", "240"},
-                    std::vector<std::string>{"--screen", "0x320"}, std::vector<std::string>{"--screen", "240x"},
-                    std::vector<std::string>{"--screen", "240x320x2"}, std::vector<std::string>{"--scale", "0"},
-                    std::vector<std::string>{"--scale", "two"}, std::vector<std::string>{"--script"},
-                    std::vector<std::string>{"--headless=yes"}, std::vector<std::string>{"--version=2"},
-                    std::vector<std::string>{"--help", "--bogus"}, std::vector<std::string>{"--version", "extra"}));
+    testing::Values(
+        BadArgumentCase{{"--bogus"}, "unknown option '--bogus'"}, BadArgumentCase{{"-h"}, "unknown option '-h'"},
+        BadArgumentCase{{"--bogus=3"}, "unknown option '--bogus'"},
+        BadArgumentCase{{"game.txt"}, "unexpected argument 'game.txt'"},
+        BadArgumentCase{{"--headless", "--seed"}, "option '--seed' needs a value"},
+        BadArgumentCase{{"--seed", "x"}, "bad value 'x' for --seed: " + kSeedValues},
+        BadArgumentCase{{"--seed", "-1"}, "bad value '-1' for --seed: " + kSeedValues},
+        BadArgumentCase{{"--seed=12a"}, "bad value '12a' for --seed: " + kSeedValues},
+        BadArgumentCase{{"--screen", "240"}, "bad value '240' for --screen: " + kScreenValues},
+        BadArgumentCase{{"--screen", "0x320"}, "bad value '0x320' for --screen: " + kScreenValues},
+        BadArgumentCase{{"--screen", "240x"}, "bad value '240x' for --screen: " + kScreenValues},
+        BadArgumentCase{{"--screen", "240x320x2"}, "bad value '240x320x2' for --screen: " + kScreenValues},
+        BadArgumentCase{{"--scale", "0"}, "bad value '0' for --scale: a whole number from 1 to 16"},
+        BadArgumentCase{{"--scale", "two"}, "bad value 'two' for --scale: a whole number from 1 to 16"},
+        BadArgumentCase{{"--script"}, "option '--script' needs a value"},
+        BadArgumentCase{{"--record="}, "bad value '' for --record: a file name"},
+        BadArgumentCase{{"--headless=yes"}, "option '--headless' takes no value"},
+        BadArgumentCase{{"--version=2"}, "option '--version' takes no value"},
+        BadArgumentCase{{"--script", "a.txt", "--review", "b.txt"}, "--script and --review cannot be used together"},
+        BadArgumentCase{{"--help", "--bogus"}, "unknown option '--bogus'"},
+        BadArgumentCase{{"--version", "extra"}, "unexpected argument 'extra'"}));
 
 // A bad line is found before anything runs: the dump on the line before it
 // is never written.

@@ -51,7 +51,9 @@ TEST(SingleInstance, SecondStartWhileTheFirstRunsEndsWithoutAWindow) {
     test::Run second = test::run_game("dump\n", home.path());
     EXPECT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(second.out, "") << "the second start ended before it had a window to dump";
-    EXPECT_EQ(second.err, "");
+    EXPECT_EQ(second.err,
+              "quintroce: already running: brought the running game's window to the front; the options of this "
+              "start were not applied\n");
     EXPECT_FALSE(std::filesystem::exists(shell_test::store_path(home.path()))) << "it ran no exit path";
 
     // The first game runs on with its one window, still found.
@@ -79,7 +81,7 @@ TEST(SingleInstance, WithoutADisplayASecondStartStillBringsTheFirstForward) {
 
     test::Run second = test::run_executable({}, home.path());
     EXPECT_EQ(second.status, 0) << second.err;
-    EXPECT_EQ(second.err.find("cannot open a display"), std::string::npos) << second.err;
+    EXPECT_EQ(second.err, "quintroce: already running: brought the running game's window to the front\n");
     first.signal(SIGTERM);
     ASSERT_EQ(first.wait(), 0) << first.err();
 
@@ -222,6 +224,7 @@ TEST_F(HeldInstance, SecondStartAfterTheWindowIsGoneEndsAndActivatesNothing) {
     test::Run second = test::run_game("dump\n", this_process_home());
     EXPECT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(second.out, "") << "the name still exists, so the second start must not open a window";
+    EXPECT_EQ(second.err, "") << "nothing was brought forward";
     game_.pump();
     EXPECT_EQ(GetForegroundWindow(), nullptr);
     EXPECT_EQ(GetActiveWindow(), nullptr);

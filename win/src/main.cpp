@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -16,11 +17,15 @@
 #include <winlayer.h>
 
 #include "automation/extensions.h"
+#include "automation/recorder.h"
 #include "automation/runner.h"
 #include "automation/script.h"
 #include "gdi/surface.h"
 #include "host/host.h"
 #include "host/module.h"
+#ifndef __EMSCRIPTEN__
+#include "ipc/ipc.h"
+#endif
 #include "kernel/program.h"
 #include "kernel/random.h"
 #include "runtime/runtime.h"
@@ -41,12 +46,14 @@ constexpr const char* kOptions =
     "  --scale N       show the screen N times enlarged (default: as large as fits)\n"
     "  --script FILE   carry out the automation script FILE, or standard input for -\n"
     "  --review FILE   replay the script FILE headless and review every decision\n"
+    "  --record FILE   write the input of this run to FILE as a script that replays it\n"
     "  --help          show this help\n"
     "  --version       show the version\n";
 
 void print_usage(std::FILE* to) {
     const char* name = win::program::name();
-    std::fprintf(to, "usage: %s [--headless] [--seed N] [--screen WxH] [--scale N] [--script FILE|-]\n", name);
+    std::fprintf(to, "usage: %s [--headless] [--seed N] [--screen WxH] [--scale N] [--script FILE|-] [--record FILE]\n",
+                 name);
     std::fprintf(to, "       %s --review FILE [--seed N]\n", name);
     std::fprintf(to, "       %s --help | --version\n\n%s", name, kOptions);
 }
@@ -91,6 +98,12 @@ enum class Parsed { Run, Help, Version, Bad };
 
 bool g_review = false;  // --review: the script is replayed and reviewed
 
+struct CommandLine {
+    win::Options options;
+    std::string record_path;
+    std::string problem;  // why a bad command line is bad
+};
+
 template <class Number>
 bool parse_number(std::string_view text, Number& value, Number lowest, Number highest) {
     Number parsed{};
@@ -106,52 +119,75 @@ bool parse_screen(std::string_view text, win::Options& options) {
            parse_number(text.substr(x + 1), options.screen_height, 16, 4096);
 }
 
+// Reads the value of one option into `line`; false with the reason in
+// `line.problem` when the value is bad.
+bool take_value(std::string_view name, std::string_view value, CommandLine& line) {
+    auto bad = [&](const char* expected) {
+        line.problem = "bad value '" + std::string(value) + "' for " + std::string(name) + ": " + expected;
+        return false;
+    };
+    win::Options& options = line.options;
+    if (name == "--seed") {
+        uint64_t seed = 0;
+        if (!parse_number<uint64_t>(value, seed, 0, UINT64_MAX)) return bad("a whole number from 0 to 18446744073709551615");
+        options.seed = seed;
+    } else if (name == "--screen") {
+        if (!parse_screen(value, options)) return bad("WIDTHxHEIGHT, each from 16 to 4096");
+    } else if (name == "--scale") {
+        if (!parse_number(value, options.scale, 1, 16)) return bad("a whole number from 1 to 16");
+    } else if (name == "--script" || name == "--review") {
+        if (value.empty()) return bad("a file name, or - for standard input");
+        if (!options.script_path.empty() && g_review != (name == "--review")) {
+            line.problem = "--script and --review cannot be used together";
+            return false;
+        }
+        options.script_path = std::string(value);
+        if (name == "--review") g_review = options.headless = true;
+    } else {
+        if (value.empty()) return bad("a file name");
+        line.record_path = std::string(value);
+    }
+    return true;
+}
+
 // Options take their value as the next argument or after '='.
 // --help and --version win over the other options, but only on a command
 // line that is good as a whole.
-Parsed parse_command_line(int argc, char** argv, win::Options& options) {
+Parsed parse_command_line(int argc, char** argv, CommandLine& line) {
     Parsed request = Parsed::Run;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         std::string_view name = arg.substr(0, arg.find('='));
         const bool inline_value = name.size() < arg.size();
-        if (name == "--help" && !inline_value) {
-            if (request == Parsed::Run) request = Parsed::Help;
-            continue;
-        }
-        if (name == "--version" && !inline_value) {
-            if (request == Parsed::Run) request = Parsed::Version;
-            continue;
-        }
-        if (name == "--headless" && !inline_value) {
-            options.headless = true;
-            continue;
-        }
-        if (name != "--seed" && name != "--screen" && name != "--scale" && name != "--script" && name != "--review")
+        const bool is_flag = name == "--help" || name == "--version" || name == "--headless";
+        const bool takes_value = name == "--seed" || name == "--screen" || name == "--scale" || name == "--script" ||
+                                 name == "--review" || name == "--record";
+        if (!is_flag && !takes_value) {
+            line.problem = arg.starts_with("-") && arg.size() > 1 ? "unknown option '" + std::string(name) + "'"
+                                                                  : "unexpected argument '" + std::string(arg) + "'";
             return Parsed::Bad;
+        }
+        if (is_flag) {
+            if (inline_value) {
+                line.problem = "option '" + std::string(name) + "' takes no value";
+                return Parsed::Bad;
+            }
+            if (name == "--headless")
+                line.options.headless = true;
+            else if (request == Parsed::Run)
+                request = name == "--help" ? Parsed::Help : Parsed::Version;
+            continue;
+        }
         std::string_view value;
-        if (inline_value)
+        if (inline_value) {
             value = arg.substr(name.size() + 1);
-        else if (i + 1 < argc)
+        } else if (i + 1 < argc) {
             value = argv[++i];
-        else
-            return Parsed::Bad;
-
-        bool good = true;
-        if (name == "--seed") {
-            uint64_t seed = 0;
-            good = parse_number<uint64_t>(value, seed, 0, UINT64_MAX);
-            options.seed = seed;
-        } else if (name == "--screen") {
-            good = parse_screen(value, options);
-        } else if (name == "--scale") {
-            good = parse_number(value, options.scale, 1, 16);
         } else {
-            good = !value.empty() && (options.script_path.empty() || g_review == (name == "--review"));
-            options.script_path = std::string(value);
-            if (name == "--review") g_review = options.headless = true;
+            line.problem = "option '" + std::string(name) + "' needs a value";
+            return Parsed::Bad;
         }
-        if (!good) return Parsed::Bad;
+        if (!take_value(name, value, line)) return Parsed::Bad;
     }
     return request;
 }
@@ -177,16 +213,53 @@ std::optional<uint64_t> seed_named_in(std::string_view script) {
     return std::nullopt;
 }
 
+// A word for the shell: quoted unless it is plain.
+std::string shell_word(const std::string& word) {
+    if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                                                "_-./,:=+@%") == std::string::npos)
+        return word;
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The command that replays a recording of this run: the same host, seed and
+// screen, with the recording as the script.
+std::string replay_command(const CommandLine& line) {
+    const win::Options& options = line.options;
+    std::string command = win::program::name();
+    if (options.headless) command += " --headless";
+    command += " --seed " + std::to_string(*options.seed);
+    if (options.screen_width != 240 || options.screen_height != 320)
+        command += " --screen " + std::to_string(options.screen_width) + "x" + std::to_string(options.screen_height);
+    return command + " --script " + shell_word(line.record_path);
+}
+
+constexpr const char* kRealClockNote =
+    "(recorded in the desktop window, on the real clock: the input comes at the same times, but where the "
+    "clock let a different number of animation frames run before an input, the dice may differ from there on)";
+
+// A second start only brings the running game forward; whatever this one
+// was asked to do with its options is not done.
+void report_second_start(bool had_options) {
+    std::fprintf(stderr, "%s: already running: brought the running game's window to the front%s\n",
+                 win::program::name(), had_options ? "; the options of this start were not applied" : "");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    win::Options options;
-    switch (parse_command_line(argc, argv, options)) {
+    CommandLine line;
+    switch (parse_command_line(argc, argv, line)) {
         case Parsed::Help: print_usage(stdout); return 0;
         case Parsed::Version: std::printf("%s %s\n", win::program::name(), win::program::version()); return 0;
-        case Parsed::Bad: print_usage(stderr); return 2;
+        case Parsed::Bad:
+            std::fprintf(stderr, "%s: %s\n", win::program::name(), line.problem.c_str());
+            print_usage(stderr);
+            return 2;
         case Parsed::Run: break;
     }
+    win::Options& options = line.options;
 
     RegisterScriptExtensions();
     if (g_review && !win::automation::find_extension("review")) {
@@ -222,6 +295,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A recording names the seed that its replay needs.
+    if (!line.record_path.empty() && !options.seed)
+        options.seed = (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+
     win::runtime::route_signals_to_close();
     win::random::seed(options.seed);
     win::gdi::init_screen(options.screen_width, options.screen_height);
@@ -256,11 +333,22 @@ int main(int argc, char** argv) {
     }
 #endif
     win::runtime::init(*host, options);
+    if (!line.record_path.empty()) {
+        std::string record_error;
+        if (!win::automation::start_recording(line.record_path, replay_command(line),
+                                              options.headless ? "" : kRealClockNote, record_error)) {
+            std::fprintf(stderr, "%s: %s\n", win::program::name(), record_error.c_str());
+            return 2;
+        }
+    }
     win::user::init();
     if (script) win::automation::attach(std::move(*script));
 
     static WCHAR command_line[] = u"";
     int result = WinMain(GetModuleHandleW(nullptr), nullptr, command_line, SW_SHOWNORMAL);
+#ifndef __EMSCRIPTEN__
+    if (win::ipc::brought_another_forward()) report_second_start(argc > 1);
+#endif
     // The program has released what it holds; the window system itself is
     // not worth tearing down object by object.
     win::runtime::end_process(result);

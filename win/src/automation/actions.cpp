@@ -9,6 +9,7 @@
 
 #include "automation/dump.h"
 #include "automation/extensions.h"
+#include "automation/recorder.h"
 #include "automation/screenshot.h"
 #include "kernel/program.h"
 #include "runtime/runtime.h"
@@ -78,6 +79,7 @@ void fail(const Line& line, const std::string& message, int status) {
 }
 
 void carry_out_action(const Line& line) {
+    record_line_begins();
     switch (line.command) {
         case Command::Click:
             input::pointer(input::Button::Down, line.x, line.y);
@@ -91,9 +93,12 @@ void carry_out_action(const Line& line) {
         case Command::Type:
             for (const KeyStroke& key : line.keys) press(key);
             break;
-        case Command::SetText:
-            SendMessageW(control_of_foreground(line), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(line.text.c_str()));
+        case Command::SetText: {
+            HWND control = control_of_foreground(line);
+            record_settext(line.control_id, line.text);
+            SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(line.text.c_str()));
             break;
+        }
         case Command::Dump: dump(line); break;
         case Command::Screenshot: {
             std::string error;
@@ -101,6 +106,7 @@ void carry_out_action(const Line& line) {
             break;
         }
         case Command::Close:
+            record_close();
             if (HWND foreground = target_window()) PostMessageW(foreground, WM_CLOSE, 0, 0);
             break;
         case Command::Extension: {

@@ -37,6 +37,10 @@ SIZE bitmap_size(HBITMAP bitmap);
 // An icon's pixels as 0xAARRGGBB, top row first (transparent where its mask
 // is set), for the host's desktop window. False for a stale handle.
 bool icon_pixels(HICON icon, int& width, int& height, std::vector<uint32_t>& argb);
+// The same for the desktop's window icon: an icon loaded from the resources
+// comes as the largest image of its group, enlarged by the whole factor that
+// comes nearest `size` pixels from below, so pixel art stays crisp.
+bool desktop_icon_pixels(HICON icon, int size, int& width, int& height, std::vector<uint32_t>& argb);
 
 // Live objects made by the program, for the debug query of the layer.
 size_t live_gdi_objects();

@@ -28,8 +28,16 @@ struct Decoded {
     std::vector<uint32_t> keep;
 };
 
+// Where an icon loaded from the resources came from: its group, which the
+// desktop window's icon is taken from at its largest.
+struct IconSource {
+    HINSTANCE instance = nullptr;
+    std::span<const BYTE> group;
+};
+
 struct Icon {
     std::shared_ptr<const Decoded> decoded;
+    IconSource source;
 };
 
 HandleTable<Icon>& icons() {
@@ -162,7 +170,8 @@ std::shared_ptr<const Decoded> decoded(HINSTANCE instance, LPCWSTR name, UINT ty
 HANDLE load_icon(HINSTANCE instance, LPCWSTR name, int cx, int cy, UINT flags) {
     auto image = decoded(instance, name, IMAGE_ICON, cx, cy, flags);
     if (!image) return nullptr;
-    return make_handle<HANDLE>(icons().add(std::make_unique<Icon>(Icon{std::move(image)})));
+    IconSource source{instance, resource_data(instance, name, RT_GROUP_ICON)};
+    return make_handle<HANDLE>(icons().add(std::make_unique<Icon>(Icon{std::move(image), source})));
 }
 
 // A bitmap can be selected into a memory DC and drawn on: each one gets its
@@ -219,17 +228,39 @@ SIZE bitmap_size(HBITMAP bitmap) {
     return b ? SIZE{b->surface.width, b->surface.height} : SIZE{0, 0};
 }
 
+namespace {
+
+void to_argb(const DibImage& image, int& width, int& height, std::vector<uint32_t>& argb) {
+    width = image.width;
+    height = image.height;
+    argb.resize(image.pixels.size());
+    for (size_t i = 0; i < argb.size(); ++i) {
+        bool transparent = i < image.mask.size() && image.mask[i];
+        uint32_t alpha = !image.alpha.empty() ? image.alpha[i] : (transparent ? 0u : 255u);
+        argb[i] = (alpha << 24) | (image.pixels[i] & 0xffffff);
+    }
+}
+
+}  // namespace
+
 bool icon_pixels(HICON icon, int& width, int& height, std::vector<uint32_t>& argb) {
     const DibImage* image = icon_image(icon);
     if (!image) return false;
-    width = image->width;
-    height = image->height;
-    argb.resize(image->pixels.size());
-    for (size_t i = 0; i < argb.size(); ++i) {
-        bool transparent = i < image->mask.size() && image->mask[i];
-        uint32_t alpha = !image->alpha.empty() ? image->alpha[i] : (transparent ? 0u : 255u);
-        argb[i] = (alpha << 24) | (image->pixels[i] & 0xffffff);
-    }
+    to_argb(*image, width, height, argb);
+    return true;
+}
+
+bool desktop_icon_pixels(HICON icon, int size, int& width, int& height, std::vector<uint32_t>& argb) {
+    const Icon* found = icons().get(icon);
+    if (!found) return false;
+    const IconSource& from = found->source;
+    std::optional<IconChoice> largest =
+        from.group.empty() ? std::nullopt : choose_icon(from.instance, from.group, 256, 256);
+    std::optional<DibImage> image;
+    if (largest) image = decode_dib(resource_data(from.instance, MAKEINTRESOURCEW(largest->id), RT_ICON), true);
+    if (!image || image->width <= 0) return icon_pixels(icon, width, height, argb);
+    const int factor = std::max(1, size / image->width);
+    to_argb(scaled(*image, image->width * factor, image->height * factor), width, height, argb);
     return true;
 }
 

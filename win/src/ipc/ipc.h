@@ -58,6 +58,10 @@ std::optional<ForeignWindow> find(const std::u16string* class_name, const std::u
 // process still publishes the window and queued the request.
 bool request_foreground(const ForeignWindow& window);
 
+// True once a request_foreground of this process has been granted: this
+// start only brought another one's window forward.
+bool brought_another_forward();
+
 // Main thread, at every yield: applies the queued bring-to-front requests.
 void serve(const std::function<void(uint32_t hwnd)>& bring_to_front);
 

@@ -23,6 +23,8 @@ constexpr auto kExchangeTime = std::chrono::milliseconds(2500);
 // Connections that a listener may drop unanswered before this side gives up.
 constexpr int kAttempts = 16;
 
+bool g_brought_forward = false;
+
 bool process_is_gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 // The other processes that listen in `dir`, by pid.
@@ -99,7 +101,11 @@ bool request_foreground(const ForeignWindow& window) {
     std::optional<RuntimeDir> dir = open_runtime_dir();
     if (!dir) return false;
     std::optional<Reply> reply = exchange(*dir, window.pid, ForegroundRequest{window.hwnd});
-    return reply && reply->ok;
+    if (!reply || !reply->ok) return false;
+    g_brought_forward = true;
+    return true;
 }
+
+bool brought_another_forward() { return g_brought_forward; }
 
 }  // namespace win::ipc

@@ -18,9 +18,14 @@ namespace {
 std::atomic<Host*> g_host{nullptr};
 Options g_options;
 ScriptDriver* g_script = nullptr;
+YieldObserver* g_observer = nullptr;
 std::u16string g_title;
 bool g_title_set = false;
 int g_yield_depth = 0;  // yields nest when a handler run from a yield yields again
+
+// The desktop takes one picture for the window's icon and scales it for the
+// title bar and the task switcher; 64 pixels serve both.
+constexpr int kDesktopIconSize = 64;
 
 // The desktop window shows the active window's title and icon.
 void keep_title() {
@@ -28,7 +33,8 @@ void keep_title() {
     if (HICON icon = user::active_icon(); icon && icon != shown_icon) {
         int width, height;
         std::vector<uint32_t> argb;
-        if (gdi::icon_pixels(icon, width, height, argb)) host().set_icon(width, height, argb);
+        if (gdi::desktop_icon_pixels(icon, kDesktopIconSize, width, height, argb))
+            host().set_icon(width, height, argb);
         shown_icon = icon;
     }
     std::u16string title = user::active_title();
@@ -49,7 +55,10 @@ void keep_shown() {
 
 void serve_requests() {
     ipc::serve();  // bring-to-front requests, with the window manager's handler
-    if (take_close_request()) user::external_close();
+    if (take_close_request()) {
+        if (g_observer) g_observer->close_requested();
+        user::external_close();
+    }
 }
 
 // What every yield does. Requests are served only at the outermost yield:
@@ -57,6 +66,7 @@ void serve_requests() {
 // half served. The script guards itself the same way.
 void serve(Yield kind) {
     Host& h = host();
+    if (g_observer) g_observer->yield_begins(kind);
     h.pump_events();
     if (g_yield_depth == 0) {
         ++g_yield_depth;
@@ -64,6 +74,7 @@ void serve(Yield kind) {
         --g_yield_depth;
     }
     if (g_script) g_script->serve(kind);
+    if (g_observer) g_observer->yield_ends();
     keep_title();
     keep_shown();
     h.present();
@@ -87,6 +98,7 @@ void init(Host& host, const Options& options) {
 }
 
 void attach_script(ScriptDriver& script) { g_script = &script; }
+void observe_yields(YieldObserver& observer) { g_observer = &observer; }
 
 Host& host() { return *g_host.load(); }
 const Options& options() { return g_options; }
@@ -119,6 +131,7 @@ void pass_time(uint32_t ms, Yield kind) {
 void peek_point() { serve(Yield::Peek); }
 
 void end_process(int status) {
+    if (g_observer) g_observer->process_ends();
     // The screen as the program left it, where a display outlives the
     // process (the canvas of a page).
     if (running()) host().present();

@@ -32,9 +32,22 @@ public:
     virtual std::optional<uint32_t> hold_left_ms() const = 0;
 };
 
+// Watches the program's yields from outside (the recorder of --record): a
+// yield begins before the host's input is taken in and ends after the
+// script's lines; also a close request from outside, and the process's end.
+class YieldObserver {
+public:
+    virtual ~YieldObserver() = default;
+    virtual void yield_begins(Yield kind) = 0;
+    virtual void yield_ends() = 0;
+    virtual void close_requested() = 0;
+    virtual void process_ends() = 0;
+};
+
 void init(Host& host, const Options& options);
 // Hands every yield to `script` from now on (it must outlive the program).
 void attach_script(ScriptDriver& script);
+void observe_yields(YieldObserver& observer);
 Host& host();
 const Options& options();
 bool running();  // init() has been called

@@ -188,7 +188,14 @@ namespace win::input {
 
 using user::RawEvent;
 
+namespace {
+Observer* g_observer = nullptr;
+}  // namespace
+
+void observe(Observer* observer) { g_observer = observer; }
+
 void pointer(Button action, int x, int y) {
+    if (g_observer) g_observer->pointer(action, x, y);
     RawEvent e{RawEvent::Kind::Pointer};
     e.action = action;
     e.x = x;
@@ -198,6 +205,7 @@ void pointer(Button action, int x, int y) {
 }
 
 void key(int virtual_key, bool down) {
+    if (g_observer) g_observer->key(virtual_key, down);
     RawEvent e{RawEvent::Kind::Key};
     e.vk = virtual_key;
     e.down = down;
@@ -206,6 +214,7 @@ void key(int virtual_key, bool down) {
 }
 
 void text(std::u16string_view characters) {
+    if (g_observer) g_observer->text(characters);
     for (char16_t c : characters) {
         RawEvent e{RawEvent::Kind::Char};
         e.ch = c;

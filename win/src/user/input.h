@@ -20,4 +20,15 @@ void host_focus(bool focused);
 // True while raw input waits to become messages.
 bool pending();
 
+// Sees every raw input as it arrives, from the host or from a script (the
+// recorder of --record). Null stops it.
+class Observer {
+public:
+    virtual ~Observer() = default;
+    virtual void pointer(Button action, int x, int y) = 0;
+    virtual void key(int virtual_key, bool down) = 0;
+    virtual void text(std::u16string_view characters) = 0;
+};
+void observe(Observer* observer);
+
 }  // namespace win::input

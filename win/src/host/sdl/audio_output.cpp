@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include "host/sdl/alsa_messages.h"
 
 namespace win::sdl {
 namespace {
@@ -20,6 +23,10 @@ constexpr Uint16 kBufferFrames = 1024;
 
 std::atomic<int64_t> g_start_latency_us{-1};
 
+// Without a device the game plays on silently, and says so once: the device
+// is not tried again.
+void report_no_device() { std::fprintf(stderr, "quintroce: no sound device (%s); playing silently\n", SDL_GetError()); }
+
 }  // namespace
 
 AudioOutput::~AudioOutput() { close(); }
@@ -35,7 +42,9 @@ void AudioOutput::forget_start_latency() { g_start_latency_us = -1; }
 bool AudioOutput::open() {
     if (device_) return true;
     if (unavailable_) return false;
+    silence_alsa_messages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        report_no_device();
         unavailable_ = true;
         return false;
     }
@@ -50,6 +59,7 @@ bool AudioOutput::open() {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got,
                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (!device_) {
+        report_no_device();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         unavailable_ = true;
         return false;

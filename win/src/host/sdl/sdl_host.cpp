@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <thread>
@@ -40,6 +41,10 @@ public:
         // otherwise back it with an OpenGL renderer.
         setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // The desktop entry names the window's class; SDL would take the
+        // executable's file name, which a copy or a link may change.
+        setenv("SDL_VIDEO_X11_WMCLASS", "quintroce", 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", "quintroce", 0);
         // Signals are turned into close requests by the layer itself.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // Touch is handled as touch; its synthetic mouse events would double it.
@@ -57,7 +62,7 @@ public:
         if (wake_event_ == static_cast<Uint32>(-1)) wake_event_ = SDL_USEREVENT;
 
         const gdi::Surface& screen = gdi::screen();
-        int factor = options.scale > 0 ? options.scale : fitting_factor(screen.width, screen.height);
+        int factor = window_factor(options.scale, screen.width, screen.height);
         window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width * factor,
                                    screen.height * factor, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
         if (!window_) {
@@ -189,12 +194,23 @@ private:
     }
 
     // The largest whole factor at which the screen and the window's frame fit
-    // the desktop's usable area.
-    static int fitting_factor(int width, int height) {
+    // the desktop's usable area, if the desktop tells its size.
+    static std::optional<int> fitting_factor(int width, int height) {
         SDL_Rect usable{};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::nullopt;
         constexpr int kFrameAllowance = 32;  // the title bar, which SDL cannot tell before the window exists
         return std::max(1, std::min(usable.w / width, (usable.h - kFrameAllowance) / height));
+    }
+
+    // The factor asked for (0: none), reduced to what fits, with a word when
+    // it had to be.
+    static int window_factor(int wanted, int width, int height) {
+        std::optional<int> fits = fitting_factor(width, height);
+        if (wanted <= 0) return fits.value_or(1);
+        if (!fits || wanted <= *fits) return wanted;
+        std::fprintf(stderr, "quintroce: --scale %d does not fit the display; using %d, the largest that fits\n", wanted,
+                     *fits);
+        return *fits;
     }
 
     Clock::duration refresh_interval() const {
