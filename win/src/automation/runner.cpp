@@ -81,9 +81,10 @@ std::optional<uint64_t> Runner::due_ms() const {
     // A line still being carried out holds the script up: only the limit
     // can end an idle wait inside it (a modal loop that a settext opened).
     if (serving_) return deadline_ms_ + 1;
-    uint64_t time = current().time_ms;
-    if (time > runtime::now_ms()) return time;
-    return std::nullopt;
+    // Also a line already due: on a real clock it may have fallen due since
+    // the yield that looked at it, and an idle wait must then end at once
+    // rather than block with nothing to wake it.
+    return current().time_ms;
 }
 
 std::optional<uint32_t> Runner::hold_left_ms() const {
