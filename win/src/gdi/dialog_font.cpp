@@ -24,7 +24,7 @@ HFONT dialog_font(LPCWSTR face, int points, int weight, bool italic) {
         lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
         text::copy_to_buffer(text::view(face).empty() ? u"MS Sans Serif" : text::view(face), lf.lfFaceName,
                              LF_FACESIZE);
-        font = static_cast<HFONT>(permanent_object(GdiObject{Font{lf, realize_font(lf)}}));
+        font = static_cast<HFONT>(permanent_object(GdiObject{Font{lf}}));
     }
     return font;
 }
@@ -33,9 +33,9 @@ HFONT dialog_font(LPCWSTR face, int points, int weight, bool italic) {
 // cell height.
 SIZE font_base_units(HFONT font) {
     Font* f = find<Font>(font);
-    if (!f || !f->face) return {0, 0};
-    int width = run_width(*f->face, u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    return {(width / 26 + 1) / 2, f->face->metrics().height};
+    if (!f || !f->face()) return {0, 0};
+    int width = run_width(*f->face(), u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return {(width / 26 + 1) / 2, f->face()->metrics().height};
 }
 
 }  // namespace win::gdi

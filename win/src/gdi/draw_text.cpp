@@ -93,8 +93,8 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
     Dc* dc = find_dc(hdc);
     if (!dc || !rect || (!text && count != 0)) return 0;
     const Font& font = dc->current_font();
-    if (!font.face) return 0;
-    FontFace& face = *font.face;
+    if (!font.face()) return 0;
+    FontFace& face = *font.face();
     std::u16string_view source = text ? std::u16string_view(text) : std::u16string_view();
     if (count >= 0 && text) source = std::u16string_view(text, static_cast<size_t>(count));
 

@@ -41,7 +41,7 @@ int run_width(FontFace& face, std::u16string_view text, const INT* dx) {
 
 void paint_run(const Dc& dc, const Region& clip, const Font& font, int x, int top, std::u16string_view text,
                const INT* dx, COLORREF color) {
-    FontFace& face = *font.face;
+    FontFace& face = *font.face();
     const FontMetrics& m = face.metrics();
     uint32_t pixel = pixel_from_colorref(color);
     int baseline = top + m.ascent;

@@ -13,6 +13,15 @@
 static_assert(sizeof(LOGFONTW) == 92, "LOGFONTW must keep its Win32 layout");
 
 namespace win::gdi {
+
+FontFace* Font::face() const {
+    if (!realized_) {
+        face_ = realize_font(logfont);
+        realized_ = true;
+    }
+    return face_.get();
+}
+
 namespace {
 
 HandleTable<GdiObject>& table() {
@@ -31,7 +40,7 @@ LOGFONTW logfont_of(LONG height, LONG weight, BYTE pitch, const char16_t* face) 
     return lf;
 }
 
-GdiObject font_object(const LOGFONTW& lf) { return GdiObject{Font{lf, realize_font(lf)}}; }
+GdiObject font_object(const LOGFONTW& lf) { return GdiObject{Font{lf}}; }
 
 // The dialog font at 8 points (11 pixels em at 96 dpi).
 LOGFONTW system_logfont() { return logfont_of(-11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, u"MS Sans Serif"); }

@@ -24,9 +24,18 @@ struct Pen {
     COLORREF color = 0;
 };
 
+// A font opens its typeface when first measured or drawn, so fonts that are
+// made and never used cost no typeface.
 struct Font {
+    Font() = default;
+    explicit Font(const LOGFONTW& lf) : logfont(lf) {}
+
     LOGFONTW logfont{};
-    std::shared_ptr<FontFace> face;
+    FontFace* face() const;  // null when no typeface can be opened
+
+private:
+    mutable std::shared_ptr<FontFace> face_;
+    mutable bool realized_ = false;
 };
 
 struct Bitmap {

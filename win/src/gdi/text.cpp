@@ -24,15 +24,15 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
     Dc* dc = find_dc(hdc);
     if (!dc || (!text && count > 0)) return FALSE;
     const Font& font = dc->current_font();
-    if (!font.face) return FALSE;
+    if (!font.face()) return FALSE;
     std::u16string_view run = text_of(text, static_cast<int>(count));
-    const FontMetrics& m = font.face->metrics();
+    const FontMetrics& m = font.face()->metrics();
 
     if (dc->text_align & kUpdateCp) {
         x = dc->position.x;
         y = dc->position.y;
     }
-    int width = run_width(*font.face, run, dx);
+    int width = run_width(*font.face(), run, dx);
     int left = x;
     switch (dc->text_align & kHorizontal) {
         case TA_RIGHT: left = x - width; break;
@@ -69,9 +69,9 @@ BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE size) {
     Dc* dc = find_dc(hdc);
     if (!dc || !size || count < 0 || (!text && count > 0)) return FALSE;
     const Font& font = dc->current_font();
-    if (!font.face) return FALSE;
-    size->cx = run_width(*font.face, text_of(text, count));
-    size->cy = font.face->metrics().height;
+    if (!font.face()) return FALSE;
+    size->cx = run_width(*font.face(), text_of(text, count));
+    size->cy = font.face()->metrics().height;
     return TRUE;
 }
 
@@ -79,8 +79,8 @@ BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW tm) {
     Dc* dc = find_dc(hdc);
     if (!dc || !tm) return FALSE;
     const Font& font = dc->current_font();
-    if (!font.face) return FALSE;
-    const FontMetrics& m = font.face->metrics();
+    if (!font.face()) return FALSE;
+    const FontMetrics& m = font.face()->metrics();
     *tm = TEXTMETRICW{};
     tm->tmHeight = m.height;
     tm->tmAscent = m.ascent;
