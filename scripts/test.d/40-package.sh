@@ -25,7 +25,8 @@ expect_file() { [ -f "$root/$1" ] || fail "missing /$1"; }
 
 # The package's dependencies come from dpkg-shlibdeps.
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libsdl2-2.0-0 libfreetype6 libpng16-16 libstdc++6; do
+# The C++ runtime is linked into the program and its host module.
+for lib in libc6 libsdl2-2.0-0 libfreetype6 libpng16-16; do
   [[ "$depends" == *"$lib "* || "$depends" == *"$lib," || "$depends" == *"$lib" ]] || fail "Depends lacks $lib: $depends"
 done
 
