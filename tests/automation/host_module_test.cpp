@@ -12,30 +12,12 @@
 
 #include "process.h"
 #include "scripted_program.h"
+#include "support/scoped_env.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using scripted::Directory;
-
-// Sets an environment variable that runs started meanwhile inherit.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 bool mapped(const std::string& loader_log, const std::string& library) {
     return loader_log.find("file=" + library) != std::string::npos;

@@ -12,6 +12,7 @@
 #include "gdi/surface.h"
 #include "support/json_reader.h"
 #include "scripted_program.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -42,25 +43,6 @@ scripted::Setup on_sdl(int scale, std::function<void()> before_program) {
     setup.before_program = std::move(before_program);
     return setup;
 }
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class SdlHost : public testing::Test {
 protected:
