@@ -3,53 +3,34 @@
 // stays crisp at the larger sizes.
 //
 //   icon_png ART.xpm FACTOR OUT.png
-#include <png.h>
-
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "automation/png_writer.h"
 #include "diagnostics.h"
 #include "xpm_reader.h"
 
 namespace {
 
 // RGBA rows, with transparent pixels fully transparent.
-std::vector<png_byte> enlarged_rgba(const rescomp::Image& art, int factor) {
+std::vector<uint8_t> enlarged_rgba(const rescomp::Image& art, int factor) {
     const int width = art.width * factor, height = art.height * factor;
-    std::vector<png_byte> rgba(static_cast<size_t>(width) * height * 4);
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             rescomp::Pixel p = art.at(x / factor, y / factor);
-            png_byte* out = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+            uint8_t* out = &rgba[(static_cast<size_t>(y) * width + x) * 4];
             bool clear = p == rescomp::kTransparent;
-            out[0] = clear ? 0 : static_cast<png_byte>(p >> 16);
-            out[1] = clear ? 0 : static_cast<png_byte>(p >> 8);
-            out[2] = clear ? 0 : static_cast<png_byte>(p);
+            out[0] = clear ? 0 : static_cast<uint8_t>(p >> 16);
+            out[1] = clear ? 0 : static_cast<uint8_t>(p >> 8);
+            out[2] = clear ? 0 : static_cast<uint8_t>(p);
             out[3] = clear ? 0 : 255;
         }
     return rgba;
-}
-
-// libpng reports errors by longjmp; nothing with a destructor lives here.
-bool write_png(FILE* file, int width, int height, png_bytepp rows) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, rows);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
 }
 
 }  // namespace
@@ -79,13 +60,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<png_byte> rgba = enlarged_rgba(art, factor);
+    std::vector<uint8_t> rgba = enlarged_rgba(art, factor);
     const int width = art.width * factor, height = art.height * factor;
-    std::vector<png_bytep> rows(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) rows[y] = &rgba[static_cast<size_t>(y) * width * 4];
 
     FILE* out = std::fopen(out_path.c_str(), "wb");
-    bool written = out && write_png(out, width, height, rows.data());
+    bool written = out && win::automation::write_png(out, width, height, win::automation::PngPixels::rgba, rgba.data());
     if (out && std::fclose(out) != 0) written = false;
     if (!written) {
         std::fprintf(stderr, "icon_png: cannot write %s\n", out_path.c_str());

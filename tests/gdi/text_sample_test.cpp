@@ -6,37 +6,31 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <windows.h>
 
+#include "automation/png_writer.h"
 #include "canvas.h"
 #include "fonts.h"
 #include "gdi/dc.h"
 
 namespace {
 
-void write_png(const Canvas& canvas, int scale, const char* path) {
+// The canvas enlarged `scale` times, nearest neighbour.
+void write_enlarged(const Canvas& canvas, int scale, const char* path) {
+    const int width = canvas.width() * scale, height = canvas.height() * scale;
+    std::vector<COLORREF> pixels = canvas.pixels();
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            COLORREF c = pixels[static_cast<size_t>(y / scale) * canvas.width() + x / scale];
+            uint8_t* out = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+            out[0] = GetRValue(c);
+            out[1] = GetGValue(c);
+            out[2] = GetBValue(c);
+        }
     FILE* file = std::fopen(path, "wb");
     ASSERT_NE(file, nullptr);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
-    png_set_IHDR(png, info, canvas.width() * scale, canvas.height() * scale, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<COLORREF> pixels = canvas.pixels();
-    std::vector<png_byte> row(static_cast<size_t>(canvas.width()) * scale * 3);
-    for (int y = 0; y < canvas.height() * scale; ++y) {
-        for (int x = 0; x < canvas.width() * scale; ++x) {
-            COLORREF c = pixels[static_cast<size_t>(y / scale) * canvas.width() + x / scale];
-            row[x * 3] = GetRValue(c);
-            row[x * 3 + 1] = GetGValue(c);
-            row[x * 3 + 2] = GetBValue(c);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    EXPECT_TRUE(win::automation::write_png(file, width, height, win::automation::PngPixels::rgb, rgb.data()));
     std::fclose(file);
 }
 
@@ -128,6 +122,6 @@ TEST(TextSample, ScoreSheetAndDialogTexts) {
     DeleteObject(numbers);
 
     EXPECT_GT(canvas.count(RGB(0, 0, 0)), 200);  // dialog text ink
-    write_png(canvas, 4, "/tmp/quintroce_gdi_text.png");
-    write_png(canvas, 1, "/tmp/quintroce_gdi_text_1x.png");
+    write_enlarged(canvas, 4, "/tmp/quintroce_gdi_text.png");
+    write_enlarged(canvas, 1, "/tmp/quintroce_gdi_text_1x.png");
 }

@@ -6,5 +6,5 @@ list(FILTER WIN_SOURCES EXCLUDE REGEX ".*/src/host/(sdl|headless|no_display)/.*"
 list(FILTER WIN_SOURCES EXCLUDE REGEX ".*/src/ipc/.*")
 list(FILTER WIN_SOURCES EXCLUDE REGEX ".*/src/runtime/(signals|in_process)\\.cpp$")
 list(FILTER WIN_SOURCES EXCLUDE REGEX ".*/src/registry/file_store\\.cpp$")
-list(FILTER WIN_SOURCES EXCLUDE REGEX ".*/src/automation/screenshot\\.cpp$")
+list(FILTER WIN_SOURCES EXCLUDE REGEX ".*/src/automation/(screenshot|png_writer)\\.cpp$")
 set(WIN_PLATFORM_LIBRARIES "")
