@@ -11,20 +11,16 @@
 
 #include "gdi/surface.h"
 #include "support/json_reader.h"
-#include "scripted_program.h"
+#include "scripted_on_sdl.h"
 #include "support/scoped_env.h"
 
 namespace {
 
 using scripted::Directory;
+using scripted::host_window;
+using scripted::on_sdl;
 using scripted::run_with_script;
 using testing::ExitedWithCode;
-
-SDL_Window* host_window() {
-    for (Uint32 id = 0; id < 16; ++id)
-        if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
-    return nullptr;
-}
 
 void push_button(Uint32 type, int x, int y) {
     SDL_Event event{};
@@ -36,12 +32,14 @@ void push_button(Uint32 type, int x, int y) {
     SDL_PushEvent(&event);
 }
 
-scripted::Setup on_sdl(int scale, std::function<void()> before_program) {
-    scripted::Setup setup;
-    setup.sdl = true;
-    setup.scale = scale;
-    setup.before_program = std::move(before_program);
-    return setup;
+// At scale 3 in a window 600 pixels wider than the scaled screen, the screen
+// sits kBar pixels from the left.
+constexpr int kBar = 300;
+
+void widen_window() {
+    SDL_Window* window = host_window();
+    if (!window) std::_Exit(50);
+    SDL_SetWindowSize(window, 240 * 3 + 2 * kBar, 320 * 3);
 }
 
 class SdlHost : public testing::Test {
@@ -52,41 +50,40 @@ protected:
     Directory dir;
 };
 
-// At scale 3 in a window 600 pixels wider than the scaled screen, the screen
-// sits 300 pixels from the left; a press in that black bar is no tap, and the
-// release that follows it over the button is none either.
-TEST_F(SdlHost, MousePressesTapTheScaledAndLetterboxedScreen) {
+// Widens the window, queues `presses` and runs the program to the end of its
+// script; the button's text then.
+std::string button_text_after(const Directory& dir, std::function<void()> presses) {
     const auto file = dir / "state.json";
-    auto before = [] {
-        SDL_Window* window = host_window();
-        if (!window) std::_Exit(50);
-        SDL_SetWindowSize(window, 240 * 3 + 600, 320 * 3);
+    auto before = [presses] {
+        widen_window();
+        presses();
+    };
+    EXPECT_EXIT(run_with_script("dump " + file.string() + "\n", dir.path(), on_sdl(3, before)), ExitedWithCode(0), "");
+    return json::parse(scripted::read_file(file))["windows"][0]["children"][0]["text"].string();
+}
+
+// A press in the black bar is no tap, and the release that follows it over
+// the button is none either.
+TEST_F(SdlHost, MousePressesTapTheScaledAndLetterboxedScreen) {
+    auto presses = [] {
         RECT button{};
         GetWindowRect(GetDlgItem(FindWindowW(nullptr, u"Scripted"), scripted::kButton), &button);
-        const int x = 300 + (button.left + button.right) / 2 * 3 + 1;
+        const int x = kBar + (button.left + button.right) / 2 * 3 + 1;
         const int y = (button.top + button.bottom) / 2 * 3 + 1;
         push_button(SDL_MOUSEBUTTONDOWN, 20, y);
         push_button(SDL_MOUSEBUTTONUP, x, y);
         push_button(SDL_MOUSEBUTTONDOWN, x, y);
         push_button(SDL_MOUSEBUTTONUP, x, y);
     };
-    EXPECT_EXIT(run_with_script("dump " + file.string() + "\n", dir.path(), on_sdl(3, before)), ExitedWithCode(0), "");
-    json::Value dump = json::parse(scripted::read_file(file));
-    EXPECT_EQ(dump["windows"][0]["children"][0]["text"].string(), "done");
+    EXPECT_EQ(button_text_after(dir, presses), "done");
 }
 
 TEST_F(SdlHost, APressOnlyInTheBarIsNoTap) {
-    const auto file = dir / "state.json";
-    auto before = [] {
-        SDL_Window* window = host_window();
-        if (!window) std::_Exit(50);
-        SDL_SetWindowSize(window, 240 * 3 + 600, 320 * 3);
-        push_button(SDL_MOUSEBUTTONDOWN, 299, 300);
-        push_button(SDL_MOUSEBUTTONUP, 299, 300);
+    auto presses = [] {
+        push_button(SDL_MOUSEBUTTONDOWN, kBar - 1, 300);
+        push_button(SDL_MOUSEBUTTONUP, kBar - 1, 300);
     };
-    EXPECT_EXIT(run_with_script("dump " + file.string() + "\n", dir.path(), on_sdl(3, before)), ExitedWithCode(0), "");
-    json::Value dump = json::parse(scripted::read_file(file));
-    EXPECT_EQ(dump["windows"][0]["children"][0]["text"].string(), "Press");
+    EXPECT_EQ(button_text_after(dir, presses), "Press");
 }
 
 // The title is set at the program's yields; WM_CLOSE comes after several.
@@ -106,9 +103,7 @@ TEST_F(SdlHost, TheWindowTitleFollowsTheActiveWindow) {
 TEST_F(SdlHost, TheWindowShowsTheScreenScaledWithBlackBars) {
     const std::string file = (dir / "pixels.txt").string();
     auto before = [file] {
-        SDL_Window* window = host_window();
-        if (!window) std::_Exit(50);
-        SDL_SetWindowSize(window, 240 * 3 + 600, 320 * 3);
+        widen_window();
         scripted::on_close = [file] {
             SDL_Surface* surface = SDL_GetWindowSurface(host_window());
             const win::gdi::Surface& screen = win::gdi::screen();
@@ -119,8 +114,8 @@ TEST_F(SdlHost, TheWindowShowsTheScreenScaledWithBlackBars) {
                     SDL_GetRGB(static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x],
                                surface->format, &r, &g, &b);
                     const uint32_t shown = (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
-                    const bool inside = x >= 300 && x < 300 + 720;
-                    const uint32_t expected = inside ? screen.at((x - 300) / 3, y / 3) : 0;
+                    const bool inside = x >= kBar && x < kBar + 720;
+                    const uint32_t expected = inside ? screen.at((x - kBar) / 3, y / 3) : 0;
                     if (shown != expected) {
                         result = "differs at " + std::to_string(x) + "," + std::to_string(y);
                         break;
