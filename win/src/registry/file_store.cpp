@@ -252,12 +252,6 @@ Failure update(const std::string& dir, const std::string& store,
 
 }  // namespace
 
-bool FileIdentity::operator==(const FileIdentity& other) const {
-    return device == other.device && inode == other.inode && size == other.size &&
-           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
-           changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
-}
-
 FileStatus probe_store_file() {
     std::string path = store_file_path();
     struct stat st;

@@ -81,12 +81,6 @@ std::function<bool()>& before_rename_hook() {
 
 }  // namespace
 
-bool FileIdentity::operator==(const FileIdentity& other) const {
-    return device == other.device && inode == other.inode && size == other.size &&
-           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
-           changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
-}
-
 FileStatus probe_store_file() {
     FileContents contents = read_store_file();
     return {contents.state, contents.identity};
