@@ -6,9 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
 
-ensure_packages cmake g++ make pkg-config \
-  libsdl2-dev libfreetype-dev libpng-dev libgtest-dev \
-  fonts-dejavu-core fonts-dejavu-extra fonts-liberation
+ensure_packages "${BUILD_PACKAGES[@]}"
 
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"${JOBS:-$(nproc)}" ${1:+--target "$@"}

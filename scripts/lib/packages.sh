@@ -13,3 +13,9 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
     --no-install-recommends "${missing[@]}"
 }
+
+# What a build of the game and its tests needs: the tools, the libraries'
+# development files and the fonts the tests draw with. Each script that
+# builds them asks for these, and for its own on top.
+BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev libgtest-dev
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation)

@@ -6,9 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib/packages.sh
 # The main build's packages; GCC's sanitizer runtimes come with g++ itself.
-ensure_packages cmake g++ make pkg-config \
-  libsdl2-dev libfreetype-dev libpng-dev libgtest-dev \
-  fonts-dejavu-core fonts-dejavu-extra fonts-liberation
+ensure_packages "${BUILD_PACKAGES[@]}"
 
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all"
 if [ ! -f build-asan/CMakeCache.txt ]; then

@@ -11,8 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib/packages.sh
 
-ensure_packages cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev libgtest-dev libx11-dev \
-  fonts-dejavu-core fonts-dejavu-extra fonts-liberation xvfb xdotool x11-apps jq
+ensure_packages "${BUILD_PACKAGES[@]}" libx11-dev xvfb xdotool x11-apps jq
 
 # The packaged build (as scripts/package configures it): after 40-package
 # there is nothing left to compile.
