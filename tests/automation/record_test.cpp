@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/game_scripts.h"
 #include "support/json_reader.h"
 #include "process.h"
 #include "scripted_program.h"
@@ -26,22 +27,6 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 bool has_line(const std::vector<std::string>& lines, const std::string& wanted) {
     return std::find(lines.begin(), lines.end(), wanted) != lines.end();
-}
-
-// Fifteen turns with chosen dice (settext on the dice), the last Play ending
-// the game with a new best score.
-std::string whole_game() {
-    const std::pair<int, const char*> turns[] = {
-        {1006, "11123"}, {1007, "22234"}, {1008, "33345"}, {1009, "44412"}, {1010, "55513"},
-        {1011, "66661"}, {1013, "66123"}, {1014, "66553"}, {1015, "66634"}, {1016, "66662"},
-        {1017, "12346"}, {1018, "23456"}, {1019, "66655"}, {1020, "66655"}, {1021, "66666"},
-    };
-    std::string script;
-    for (auto [row, faces] : turns) {
-        for (int i = 0; i < 5; ++i) script += "settext " + std::to_string(1000 + i) + " " + faces[i] + "\n";
-        script += "tap " + std::to_string(row) + "\ntap 1005\n";
-    }
-    return script;
 }
 
 // The start of a game, with input in the middle of a roll, a visit to the
@@ -107,7 +92,7 @@ TEST(Record, AReplayEndsInTheSameStateAsTheRecordedRun) {
 TEST(Record, AReplayStopsTheCelebrationAtTheSameFrame) {
     Directory dir;
     // The game ends about 15 s in; the tap comes while the dice bounce.
-    RecordedRun run = record_and_replay("tap 1025\n" + whole_game() + "wait 40000\nclick 120 300\n", dir);
+    RecordedRun run = record_and_replay(test::whole_game() + "wait 40000\nclick 120 300\n", dir);
     ASSERT_EQ(run.original.status, 0) << run.original.err;
     ASSERT_EQ(run.replay.status, 0) << run.replay.err;
     json::Value original = json::parse(run.original_dump);

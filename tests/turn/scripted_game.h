@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/game_scripts.h"
 #include "support/json_reader.h"
 #include "support/program.h"
 
@@ -34,15 +35,12 @@ struct ScriptedGame {
 // run sees the first one's store).
 ScriptedGame play_script(const std::string& script, unsigned long long seed = 1, const std::string& home = "");
 
-// Script lines that set the five dice ("settext 1000 6" ...).
-std::string dice_lines(const std::string& faces);
+// Scripts of dice and of a whole game (support/game_scripts.h).
+using test::dice_lines;
+using test::whole_game;
 
 // The length of the new-best fanfare, "HIGHSCORE".
 inline constexpr double kHighScoreMs = 1806;
-
-// Fifteen turns with chosen dice, each a tap on its row and on Play; the
-// last Play ends the game.
-std::string whole_game();
 
 // Script lines run at script time 0 until a `wait`, which counts from the
 // line before it: a line meant for the middle of the game's end must wait
