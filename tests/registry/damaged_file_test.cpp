@@ -11,16 +11,6 @@ namespace {
 const std::string kHeader = "Windows Registry Editor Version 5.00\n\n";
 const std::string kKey = "[HKEY_CURRENT_USER\\SOFTWARE\\QuintroCE]\n";
 
-// A file of UTF-16 units with the byte order mark, little-endian.
-std::string utf16le(std::u16string_view text) {
-    std::string bytes = "\xff\xfe";
-    for (char16_t c : text) {
-        bytes += static_cast<char>(c & 0xff);
-        bytes += static_cast<char>(c >> 8);
-    }
-    return bytes;
-}
-
 struct Damage {
     const char* what;
     std::string file;
@@ -90,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"cut inside a dword", kHeader + kKey + "\"SoundOff\"=dword:00000001\n\"HighScore\"=dword:0000", std::nullopt,
                1},
         Damage{"short dword", kHeader + kKey + "\"HighScore\"=dword:12c\n\"SoundOff\"=dword:00000001\n", std::nullopt, 1},
-        Damage{"lone surrogate in UTF-16", utf16le(u"Windows Registry Editor Version 5.00\r\n\r\n"
+        Damage{"lone surrogate in UTF-16", utf16le_with_bom(u"Windows Registry Editor Version 5.00\r\n\r\n"
                                                   u"[HKEY_CURRENT_USER\\SOFTWARE\\QuintroCE]\r\n"
                                                   u"\"HighScore\"=dword:0000012c\r\n\"\xd800\"=dword:00000001\r\n"),
                300, std::nullopt},

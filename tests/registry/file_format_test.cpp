@@ -97,15 +97,6 @@ TEST_F(FileFormat, HandWrittenFileWithCrlfCommentsAndContinuations) {
     EXPECT_TRUE(files_starting("registry.reg.damaged").empty());
 }
 
-std::string utf16le_with_bom(const std::u16string& text) {
-    std::string bytes = "\xff\xfe";
-    for (char16_t c : text) {
-        bytes += static_cast<char>(c & 0xff);
-        bytes += static_cast<char>(c >> 8);
-    }
-    return bytes;
-}
-
 TEST_F(FileFormat, Utf16FileIsRead) {
     write_store_file(utf16le_with_bom(
         u"Windows Registry Editor Version 5.00\r\n\r\n"

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <windows.h>
 
@@ -19,6 +20,16 @@
 inline constexpr LPCWSTR kGameKey = u"SOFTWARE\\QuintroCE";
 
 inline std::string text_of(LPCWSTR s) { return win::text::to_utf8(win::text::view(s)); }
+
+// A file of UTF-16 units with the byte order mark, little-endian.
+inline std::string utf16le_with_bom(std::u16string_view text) {
+    std::string bytes = "\xff\xfe";
+    for (char16_t c : text) {
+        bytes += static_cast<char>(c & 0xff);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
 
 class RegistryTest : public ::testing::Test {
 protected:
