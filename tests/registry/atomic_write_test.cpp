@@ -6,23 +6,14 @@
 #include <csignal>
 
 #include "registry/reg_format.h"
+#include "support/child_process.h"
 #include "registry_fixture.h"
 
 namespace {
 
 using AtomicWrite = RegistryTest;
 
-constexpr uid_t kNobody = 65534;
-
-// Runs `body` in a child process and returns its exit status.
-template <class Body>
-int in_child(Body body) {
-    pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test::in_child;
 
 TEST_F(AtomicWrite, CrashBeforeTheRenameLeavesTheOldFileWhole) {
     ASSERT_EQ(write_dword(u"HighScore", 1), ERROR_SUCCESS);
@@ -60,17 +51,11 @@ TEST_F(AtomicWrite, ReadOnlyDirectoryFailsTheWriteAndKeepsTheFile) {
     const std::string old_file = read_bytes(store_file());
     // Root writes into any directory: the writer then runs as nobody, owning
     // the files, so that only the directory's missing write bit stops it.
-    const bool root = geteuid() == 0;
-    if (root) {
-        const std::string top = config_home() + "/..";
-        ASSERT_EQ(lchown(top.c_str(), kNobody, kNobody), 0);
-        for (auto& entry : std::filesystem::recursive_directory_iterator(top))
-            ASSERT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(test::give_to_nobody(config_home() + "/.."));
     ASSERT_EQ(chmod(store_dir().c_str(), 0500), 0);
 
     int status = in_child([&] {
-        if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) return 100;
+        if (!test::drop_root()) return 100;
         if (dword_of(u"HighScore") != 7u) return 101;  // reading still works
         return static_cast<int>(write_dword(u"HighScore", 8));
     });

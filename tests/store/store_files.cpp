@@ -2,8 +2,6 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,8 +10,6 @@
 namespace store_test {
 
 namespace fs = std::filesystem;
-
-constexpr uid_t kNobody = 65534;
 
 std::string reg_file(const std::vector<std::string>& value_lines) {
     std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\SOFTWARE\\QuintroCE]\n";
@@ -60,26 +56,6 @@ std::optional<DWORD> stored_dword(LPCWSTR name) {
     if (!value || value->type != REG_DWORD || value->bytes.size() != 4) return std::nullopt;
     return static_cast<DWORD>(value->bytes[0] | value->bytes[1] << 8 | value->bytes[2] << 16 |
                               static_cast<DWORD>(value->bytes[3]) << 24);
-}
-
-int in_child(const std::function<int()>& body) {
-    pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void give_to_nobody(const std::string& top) {
-    if (geteuid() != 0) return;
-    ASSERT_EQ(lchown(top.c_str(), kNobody, kNobody), 0);
-    for (auto& entry : fs::recursive_directory_iterator(top))
-        ASSERT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0);
-}
-
-bool drop_root() {
-    if (geteuid() != 0) return true;
-    return setgid(kNobody) == 0 && setuid(kNobody) == 0;
 }
 
 void StoreTest::SetUp() {

@@ -13,6 +13,8 @@
 
 #include <windows.h>
 
+#include "support/child_process.h"
+
 namespace store_test {
 
 inline constexpr LPCWSTR kGameKey = u"SOFTWARE\\QuintroCE";
@@ -45,14 +47,10 @@ std::optional<RawValue> raw_value(LPCWSTR name);
 // A REG_DWORD value of the game's key, or nothing when absent or not a DWORD.
 std::optional<DWORD> stored_dword(LPCWSTR name);
 
-// Runs `body` in a forked child and returns its exit status (-1 if killed).
-int in_child(const std::function<int()>& body);
-// Makes everything under `top` owned by nobody, so that a child that runs as
-// nobody is stopped by missing permission bits even when the tests run as
-// root (root writes into any directory).
-void give_to_nobody(const std::string& top);
-// In a child: becomes nobody when running as root; false when that failed.
-bool drop_root();
+// A child that runs as nobody (support/child_process.h).
+using test::drop_root;
+using test::give_to_nobody;
+using test::in_child;
 
 // Each test gets its own empty XDG_CONFIG_HOME, removed afterwards.
 class StoreTest : public ::testing::Test {
