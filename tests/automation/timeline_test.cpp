@@ -3,7 +3,9 @@
 // input handling and its clock, and how the process ends.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "support/json_reader.h"
 #include "scripted_program.h"
@@ -48,43 +50,49 @@ protected:
     Directory dir;
 };
 
-TEST_F(Timeline, ADumpRightAfterInputSeesTheInputHandled) {
-    scripted::press_sleeps = 5;
-    auto dumps = run("tap 100\ndump\n");
-    ASSERT_EQ(dumps.size(), 1u);
-    EXPECT_EQ(button(dumps[0])["text"].string(), "done");
-    EXPECT_EQ(dumps[0]["time_ms"].number(), 500);
-}
+// What the button shows at a dump, and when: a press of it takes 500 ms of
+// pauses, "pressed" during them and "done" after.
+struct Seen {
+    double time_ms;
+    const char* text;
+};
 
-// A wait that does not move script time on leaves the next line at the
-// same time as the input before it: it still waits for the program.
-TEST_F(Timeline, AWaitOfNothingStillWaitsForTheInputToBeHandled) {
-    scripted::press_sleeps = 5;
-    auto dumps = run("tap 100\nwait 0\ndump\n");
-    ASSERT_EQ(dumps.size(), 1u);
-    EXPECT_EQ(button(dumps[0])["text"].string(), "done");
-    EXPECT_EQ(dumps[0]["time_ms"].number(), 500);
-}
+struct PressCase {
+    const char* name;
+    const char* script;
+    std::vector<Seen> dumps;
+};
 
-TEST_F(Timeline, ALineAfterWaitRunsInsideASleepAtItsTime) {
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+
+const PressCase kPressCases[] = {
+    {"ADumpRightAfterInputSeesTheInputHandled", "tap 100\ndump\n", {{500, "done"}}},
+    // A wait that does not move script time on leaves the next line at the
+    // same time as the input before it: it still waits for the program.
+    {"AWaitOfNothingStillWaitsForTheInputToBeHandled", "tap 100\nwait 0\ndump\n", {{500, "done"}}},
+    {"ALineAfterWaitRunsInsideASleepAtItsTime", "tap 100\nwait 250\ndump\ndump\n", {{250, "pressed"}, {250, "pressed"}}},
+    // The second tap arrives in the middle of the first press's pauses and
+    // waits in the queue, as a real tap would; the dump waits until both are
+    // handled.
+    {"InputDuringAPauseWaitsInTheQueue", "tap 100\nwait 150\ntap 100\ndump\n", {{1000, "done"}}},
+};
+
+class PressTimeline : public Timeline, public testing::WithParamInterface<PressCase> {};
+
+TEST_P(PressTimeline, EachDumpSeesTheButtonAsTheCaseSays) {
     scripted::press_sleeps = 5;
-    auto dumps = run("tap 100\nwait 250\ndump\ndump\n");
-    ASSERT_EQ(dumps.size(), 2u);
-    for (const auto& dump : dumps) {
-        EXPECT_EQ(dump["time_ms"].number(), 250);
-        EXPECT_EQ(button(dump)["text"].string(), "pressed");
+    const std::vector<Seen>& expected = GetParam().dumps;
+    auto dumps = run(GetParam().script);
+    ASSERT_EQ(dumps.size(), expected.size());
+    for (size_t i = 0; i < dumps.size(); ++i) {
+        SCOPED_TRACE("dump " + std::to_string(i));
+        EXPECT_EQ(dumps[i]["time_ms"].number(), expected[i].time_ms);
+        EXPECT_EQ(button(dumps[i])["text"].string(), expected[i].text);
     }
 }
 
-// The second tap arrives in the middle of the first press's pauses and waits
-// in the queue, as a real tap would; the dump waits until both are handled.
-TEST_F(Timeline, InputDuringAPauseWaitsInTheQueue) {
-    scripted::press_sleeps = 5;
-    auto dumps = run("tap 100\nwait 150\ntap 100\ndump\n");
-    ASSERT_EQ(dumps.size(), 1u);
-    EXPECT_EQ(dumps[0]["time_ms"].number(), 1000);
-    EXPECT_EQ(button(dumps[0])["text"].string(), "done");
-}
+INSTANTIATE_TEST_SUITE_P(Cases, PressTimeline, testing::ValuesIn(kPressCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Timeline, AnIdleProgramsClockJumpsToTheNextLine) {
     auto dumps = run("dump\nwait 5000\ndump\nwait 60000\nwait 70000\ndump\n");
