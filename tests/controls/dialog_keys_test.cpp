@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "support/dialog_template.h"
 #include "test_window.h"
 #include "user/input.h"
 
@@ -15,45 +16,7 @@ namespace {
 constexpr WORD kButtonAtom = 0x0080;
 constexpr WORD kEditAtom = 0x0081;
 
-// An in-memory dialog template, laid out as the resource compiler does.
-class Template {
-public:
-    Template(DWORD style, short cx, short cy) {
-        dword(style);
-        dword(0);
-        count_at_ = words_.size();
-        words_.push_back(0);
-        for (short v : {short(0), short(0), cx, cy}) words_.push_back(static_cast<WORD>(v));
-        words_.push_back(0);  // no menu
-        words_.push_back(0);  // the standard dialog class
-        text(u"Keys");
-    }
-    void item(WORD atom, DWORD style, short x, short y, short cx, short cy, WORD id, std::u16string_view title) {
-        if (words_.size() % 2) words_.push_back(0);  // items are DWORD-aligned
-        dword(WS_CHILD | WS_VISIBLE | style);
-        dword(0);
-        for (short v : {x, y, cx, cy}) words_.push_back(static_cast<WORD>(v));
-        words_.push_back(id);
-        words_.push_back(0xFFFF);
-        words_.push_back(atom);
-        text(title);
-        words_.push_back(0);  // no creation data
-        ++words_[count_at_];
-    }
-    LPCDLGTEMPLATEW get() const { return reinterpret_cast<LPCDLGTEMPLATEW>(words_.data()); }
-
-private:
-    void dword(DWORD v) {
-        words_.push_back(static_cast<WORD>(v & 0xFFFF));
-        words_.push_back(static_cast<WORD>(v >> 16));
-    }
-    void text(std::u16string_view s) {
-        words_.insert(words_.end(), s.begin(), s.end());
-        words_.push_back(0);
-    }
-    std::vector<WORD> words_;
-    size_t count_at_ = 0;
-};
+using test::DialogTemplate;
 
 std::vector<WPARAM> g_commands;
 
@@ -82,11 +45,12 @@ protected:
     void SetUp() override {
         controls_test::start_layer();
         g_commands.clear();
-        Template t(WS_POPUP | WS_VISIBLE | WS_CAPTION, 129, 126);
-        t.item(kButtonAtom, WS_TABSTOP | BS_DEFPUSHBUTTON, 73, 109, 50, 13, IDOK, u"Close");
-        t.item(kEditAtom, WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN, 6, 75, 116, 29, 1033,
-               u"");
-        t.item(kButtonAtom, WS_TABSTOP, 22, 109, 50, 13, 1034, u"Other");
+        constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+        DialogTemplate t(WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 129, 126, u"Keys");
+        t.item(kButtonAtom, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, {73, 109, 123, 122}, IDOK, u"Close");
+        t.item(kEditAtom, kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN,
+               {6, 75, 122, 104}, 1033, u"");
+        t.item(kButtonAtom, kChild | WS_TABSTOP, {22, 109, 72, 122}, 1034, u"Other");
         dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), t.get(), nullptr, record_commands, 0);
         ASSERT_NE(dialog, nullptr);
         SetForegroundWindow(dialog);

@@ -16,6 +16,8 @@
 
 #include <windows.h>
 
+#include "support/dialog_template.h"
+
 namespace user_test {
 
 // Starts the layer once per test program, with private per-user directories.
@@ -105,26 +107,8 @@ std::vector<COLORREF> snapshot(RECT r);  // screen pixels, row by row
 // The rcPaint of a recording window's last WM_PAINT.
 RECT last_paint_rect(HWND hwnd);
 
-// An in-memory dialog template laid out as the resource compiler does:
-// WORD-aligned arrays after a DLGTEMPLATE, each item DWORD-aligned.
-class DialogTemplate {
-public:
-    DialogTemplate(DWORD style, short x, short y, short cx, short cy, std::u16string_view title = u"Dialog");
-    // Class by atom (0x0080 "BUTTON" ...) or by name; text or ordinal.
-    DialogTemplate& item(WORD class_atom, DWORD style, RECT units, WORD id, std::u16string_view text);
-    DialogTemplate& item(std::u16string_view class_name, DWORD style, RECT units, WORD id,
-                         std::u16string_view text);
-    DialogTemplate& item_with_ordinal(std::u16string_view class_name, DWORD style, RECT units, WORD id,
-                                      WORD ordinal);
-    LPCDLGTEMPLATEW get() const { return reinterpret_cast<LPCDLGTEMPLATEW>(words_.data()); }
-
-private:
-    void begin_item(DWORD style, RECT units, WORD id);
-    void dword(DWORD v);
-    void text(std::u16string_view s);
-    std::vector<WORD> words_;
-    size_t count_at_ = 0;
-};
+// In-memory dialog templates (support/dialog_template.h).
+using test::DialogTemplate;
 
 // A dialog procedure that records into the log (under the dialog's handle)
 // and then asks `dialog_hook()`; without a hook it answers TRUE to
