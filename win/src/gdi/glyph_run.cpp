@@ -6,14 +6,6 @@
 namespace win::gdi {
 namespace {
 
-uint32_t blend(uint32_t dst, uint32_t src, unsigned a) {
-    auto channel = [&](int shift) {
-        unsigned d = (dst >> shift) & 0xFF, s = (src >> shift) & 0xFF;
-        return ((d * (255 - a) + s * a + 127) / 255) << shift;
-    };
-    return channel(16) | channel(8) | channel(0);
-}
-
 void paint_glyph(Surface& surface, const Region& clip, const Glyph& g, int x, int y, uint32_t pixel) {
     RECT box{x, y, x + g.width, y + g.rows};
     raster::for_each_part(clip, box, [&](const RECT& part) {
@@ -25,7 +17,7 @@ void paint_glyph(Surface& surface, const Region& clip, const Glyph& g, int x, in
                 if (a == 255)
                     row[px] = pixel;
                 else if (a)
-                    row[px] = blend(row[px], pixel, a);
+                    row[px] = raster::blend(row[px], pixel, a);
             }
         }
     });

@@ -197,14 +197,6 @@ void mask_row(uint32_t* __restrict out, const uint32_t* __restrict image, const 
     for (; i < count; ++i) out[i] = (out[i] & keep[i]) ^ image[i];
 }
 
-uint32_t blend(uint32_t dst, uint32_t src, unsigned a) {
-    auto channel = [&](int shift) {
-        unsigned d = (dst >> shift) & 0xFF, s = (src >> shift) & 0xFF;
-        return ((d * (255 - a) + s * a + 127) / 255) << shift;
-    };
-    return channel(16) | channel(8) | channel(0);
-}
-
 }  // namespace
 
 size_t live_icons() { return icons().live(); }
@@ -332,7 +324,7 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT s
                 const size_t at = same_width ? dx : dx * image->width / width;
                 uint32_t& p = row[tx];
                 if (blended) {
-                    p = blend(p, pixels[at], alpha[at]);
+                    p = raster::blend(p, pixels[at], alpha[at]);
                     continue;
                 }
                 if (use_mask) p &= keep ? keep[at] : 0;

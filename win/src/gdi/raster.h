@@ -53,4 +53,13 @@ inline void plot(const Dc& dc, int x, int y, uint32_t pixel) {
     if (dc.clip.contains(x, y)) dc.surface->at(x, y) = pixel;
 }
 
+// `src` over `dst` at coverage `a` (0 to 255), each channel rounded.
+inline uint32_t blend(uint32_t dst, uint32_t src, unsigned a) {
+    auto channel = [&](int shift) {
+        unsigned d = (dst >> shift) & 0xFF, s = (src >> shift) & 0xFF;
+        return ((d * (255 - a) + s * a + 127) / 255) << shift;
+    };
+    return channel(16) | channel(8) | channel(0);
+}
+
 }  // namespace win::gdi::raster
