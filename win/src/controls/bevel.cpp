@@ -28,4 +28,12 @@ void draw_raised_edge(HDC hdc, RECT& rect) {
     draw_ring(hdc, rect, COLOR_3DLIGHT, COLOR_BTNSHADOW);
 }
 
+void draw_button_face(HDC hdc, RECT rect, bool pushed) {
+    if (pushed)
+        draw_frame(hdc, rect, COLOR_BTNSHADOW);
+    else
+        draw_raised_edge(hdc, rect);
+    FillRect(hdc, &rect, GetSysColorBrush(COLOR_BTNFACE));
+}
+
 }  // namespace win::controls

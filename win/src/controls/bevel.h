@@ -18,4 +18,8 @@ void draw_ring(HDC hdc, RECT& rect, int top_left, int bottom_right);
 // black and shadow at the bottom right. `rect` shrinks by two pixels.
 void draw_raised_edge(HDC hdc, RECT& rect);
 
+// A button's face in `rect`: the raised edge, or pushed a flat shadow line,
+// around the face colour.
+void draw_button_face(HDC hdc, RECT rect, bool pushed);
+
 }  // namespace win::controls

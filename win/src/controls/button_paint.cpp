@@ -88,11 +88,7 @@ void paint_push_button(HWND hwnd, HDC hdc) {
     // The default button, and any button held down, wears a black frame;
     // pushed, the edge turns into a flat shadow line, the classic look.
     if (type_of(style) == BS_DEFPUSHBUTTON || pushed) draw_frame(hdc, r, COLOR_3DDKSHADOW);
-    if (pushed)
-        draw_frame(hdc, r, COLOR_BTNSHADOW);
-    else
-        draw_raised_edge(hdc, r);
-    FillRect(hdc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    draw_button_face(hdc, r, pushed);
     draw_caption(hwnd, hdc, client, pushed);
     if ((bits & Focused) && IsWindowEnabled(hwnd)) {
         RECT focus = client;

@@ -14,14 +14,6 @@ constexpr int kMinThumb = 8;
 int height(const RECT& r) { return r.bottom - r.top; }
 int width(const RECT& r) { return r.right - r.left; }
 
-void draw_button_face(HDC hdc, RECT r, bool pressed) {
-    if (pressed)
-        draw_frame(hdc, r, COLOR_BTNSHADOW);
-    else
-        draw_raised_edge(hdc, r);
-    FillRect(hdc, &r, GetSysColorBrush(COLOR_BTNFACE));
-}
-
 // A filled triangle pointing up or down, centred in `r`.
 void draw_arrow(HDC hdc, const RECT& r, bool up, int color_index, int shift) {
     int size = std::max(1, (std::min(width(r), height(r)) - 4) / 3);
