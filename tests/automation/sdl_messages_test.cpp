@@ -16,12 +16,6 @@
 
 namespace {
 
-using scripted::Directory;
-using scripted::host_window;
-using scripted::on_sdl;
-using scripted::run_with_script;
-using testing::ExitedWithCode;
-
 struct Message {
     const char* name;
     // An audio driver that cannot open stands for a machine without a sound
@@ -52,7 +46,7 @@ const Message kMessages[] = {
 class SdlMessages : public testing::TestWithParam<Message> {
 protected:
     void SetUp() override { scripted::press_sleeps = 1; }
-    Directory dir;
+    scripted::Directory dir;
 };
 
 TEST_P(SdlMessages, SayWhatTheCaseSays) {
@@ -62,7 +56,7 @@ TEST_P(SdlMessages, SayWhatTheCaseSays) {
         if (message.plays_sounds)
             for (int i = 0; i < 2; ++i) PlaySoundW(u"DICEROLL", GetModuleHandleW(nullptr), SND_RESOURCE | SND_ASYNC);
         int w = 0, h = 0;
-        SDL_GetWindowSize(host_window(), &w, &h);
+        SDL_GetWindowSize(scripted::host_window(), &w, &h);
         std::ofstream(size) << w << "x" << h;
     };
     EXPECT_EXIT(
@@ -70,9 +64,10 @@ TEST_P(SdlMessages, SayWhatTheCaseSays) {
             // Death tests run in a child process, so the variables set there stay there.
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             setenv("SDL_AUDIODRIVER", message.audio_driver, 1);
-            run_with_script("tap 100\ndump " + dump.string() + "\n", dir.path(), on_sdl(message.scale, before_program));
+            scripted::run_with_script("tap 100\ndump " + dump.string() + "\n", dir.path(),
+                                      scripted::on_sdl(message.scale, before_program));
         },
-        ExitedWithCode(0), message.says);
+        testing::ExitedWithCode(0), message.says);
     EXPECT_EQ(json::parse(scripted::read_file(dump))["windows"][0]["children"][0]["text"].string(), "done");
     EXPECT_EQ(scripted::read_file(size), message.window_size);
 }
