@@ -35,15 +35,9 @@ protected:
     int lines() const { return static_cast<int>(SendMessageW(edit, EM_GETLINECOUNT, 0, 0)); }
     int first_line() const { return static_cast<int>(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0)); }
     int visible_lines() const {
-        HDC dc = GetDC(edit);
-        HGDIOBJ old = SelectObject(dc, controls_test::dialog_font());
-        TEXTMETRICW tm{};
-        GetTextMetricsW(dc, &tm);
-        SelectObject(dc, old);
-        ReleaseDC(edit, dc);
         RECT client;
         GetClientRect(edit, &client);
-        return client.bottom / tm.tmHeight;
+        return client.bottom / controls_test::dialog_line_height();
     }
 };
 

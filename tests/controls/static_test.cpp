@@ -38,16 +38,6 @@ Ink ink_of(HWND control) {
     return ink;
 }
 
-int line_height() {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, controls_test::dialog_font());
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return tm.tmHeight;
-}
-
 bool any(const std::vector<bool>& rows, int from, int to) {
     for (int y = from; y < to && y < static_cast<int>(rows.size()); ++y)
         if (rows[y]) return true;
@@ -63,7 +53,7 @@ TEST_P(StaticTextTest, EveryKindOfLineBreakStartsANewLine) {
     UpdateWindow(parent.hwnd());
     Ink expected = ink_of(reference);
     Ink ink = ink_of(label);
-    const int h = line_height();
+    const int h = controls_test::dialog_line_height();
     EXPECT_TRUE(any(ink.rows, 0, h));
     EXPECT_TRUE(any(ink.rows, h, 2 * h));
     EXPECT_FALSE(any(ink.rows, 2 * h, kHeight));

@@ -126,6 +126,16 @@ void tap(int x, int y) {
 
 HFONT dialog_font() { return win::gdi::dialog_font(u"MS Sans Serif", 8, FW_NORMAL, false); }
 
+int dialog_line_height() {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, dialog_font());
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return tm.tmHeight;
+}
+
 COLORREF pixel(HWND hwnd, int x, int y) {
     POINT p{x, y};
     ClientToScreen(hwnd, &p);

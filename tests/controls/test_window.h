@@ -54,6 +54,8 @@ void release(int x, int y);
 
 // The dialog font, as dialogs give it to their controls.
 HFONT dialog_font();
+// The height of a line of text in the dialog font.
+int dialog_line_height();
 
 // Pixel of a window's client area as it is on the screen.
 COLORREF pixel(HWND hwnd, int x, int y);
