@@ -15,7 +15,8 @@ ensure_packages() {
 }
 
 # What a build of the game and its tests needs: the tools, the libraries'
-# development files and the fonts the tests draw with. Each script that
-# builds them asks for these, and for its own on top.
+# development files, the fonts the tests draw with and fonttools, which cuts
+# the subsets of the fonts that the layer embeds. Each script that builds them
+# asks for these, and for its own on top.
 BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libpng-dev libgtest-dev
-  fonts-dejavu-core fonts-dejavu-extra fonts-liberation)
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonttools)

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib/packages.sh
 ensure_packages clang libclang-rt-14-dev cmake make pkg-config libsdl2-dev libfreetype-dev libpng-dev \
-  fonts-dejavu-core fonts-dejavu-extra fonts-liberation
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonttools
 
 if [ ! -f build-fuzz/CMakeCache.txt ]; then
   cmake -S fuzz -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
