@@ -19,9 +19,17 @@
 namespace win::gdi {
 namespace {
 
-struct FontFile {
+struct FontBytes {
     const unsigned char* begin;
     const unsigned char* end;
+};
+
+// An embedded typeface file: the build's subset of the characters text
+// usually holds, and the whole file, opened only for a character the subset
+// lacks. Most runs never read the whole file, so it never takes memory.
+struct FontFile {
+    FontBytes common;
+    FontBytes whole;
 };
 
 // One embedded typeface in two weights and how it renders best at the small
@@ -35,17 +43,28 @@ struct Family {
 
 // "Tahoma": a condensed humanist sans; antialiased, because its hinted
 // outlines lose shape in black and white at 10 pixels.
-const Family kCondensed{{win_font_condensed_regular, win_font_condensed_regular_end},
-                        {win_font_condensed_bold, win_font_condensed_bold_end},
-                        false,
-                        false};
+const Family kCondensed{
+    {{win_font_condensed_regular, win_font_condensed_regular_end},
+     {win_font_condensed_regular_whole, win_font_condensed_regular_whole_end}},
+    {{win_font_condensed_bold, win_font_condensed_bold_end},
+     {win_font_condensed_bold_whole, win_font_condensed_bold_whole_end}},
+    false,
+    false};
 // "Courier New": metric-compatible, and its hinting draws clean pixel digits.
-const Family kMono{
-    {win_font_mono_regular, win_font_mono_regular_end}, {win_font_mono_bold, win_font_mono_bold_end}, true, false};
+const Family kMono{{{win_font_mono_regular, win_font_mono_regular_end},
+                    {win_font_mono_regular_whole, win_font_mono_regular_whole_end}},
+                   {{win_font_mono_bold, win_font_mono_bold_end},
+                    {win_font_mono_bold_whole, win_font_mono_bold_whole_end}},
+                   true,
+                   false};
 // "MS Sans Serif" and every other face: black-and-white like a classic
 // dialog, with the 13-pixel cell of the 8-point dialog font.
-const Family kSans{
-    {win_font_sans_regular, win_font_sans_regular_end}, {win_font_sans_bold, win_font_sans_bold_end}, true, true};
+const Family kSans{{{win_font_sans_regular, win_font_sans_regular_end},
+                    {win_font_sans_regular_whole, win_font_sans_regular_whole_end}},
+                   {{win_font_sans_bold, win_font_sans_bold_end},
+                    {win_font_sans_bold_whole, win_font_sans_bold_whole_end}},
+                   true,
+                   true};
 
 const Family& family_of(const LOGFONTW& lf) {
     std::u16string_view face(lf.lfFaceName, text::view(lf.lfFaceName).size());
@@ -62,9 +81,9 @@ class Library {
 public:
     Library() { FT_Init_FreeType(&library_); }
     ~Library() { FT_Done_FreeType(library_); }
-    FT_Face open(const FontFile& file) {
+    FT_Face open(const FontBytes& bytes) {
         FT_Face face = nullptr;
-        if (FT_New_Memory_Face(library_, file.begin, static_cast<FT_Long>(file.end - file.begin), 0, &face))
+        if (FT_New_Memory_Face(library_, bytes.begin, static_cast<FT_Long>(bytes.end - bytes.begin), 0, &face))
             return nullptr;
         return face;
     }
@@ -76,6 +95,7 @@ private:
 // How a LOGFONTW is realised: the face file and the pixel sizes.
 struct Realization {
     const FontFile* file;
+    FontSource source;
     FT_F26Dot6 ppem_x, ppem_y;  // 26.6
     bool monochrome;
     bool italic;
@@ -83,7 +103,7 @@ struct Realization {
     FontMetrics metrics;
 
     auto key() const {
-        return std::tuple(file, ppem_x, ppem_y, monochrome, italic, forced_advance, metrics.height, metrics.ascent);
+        return std::tuple(file, source, ppem_x, ppem_y, monochrome, italic, forced_advance, metrics.height, metrics.ascent);
     }
 };
 
@@ -93,13 +113,12 @@ class FreeTypeFace final : public FontFace {
 public:
     FreeTypeFace(std::shared_ptr<Library> library, FT_Face face, const Realization& r)
         : library_(std::move(library)), face_(face), realization_(r) {
-        FT_Set_Char_Size(face_, r.ppem_x, r.ppem_y, 72, 72);
-        if (r.italic) {
-            FT_Matrix shear{0x10000, 0x3333, 0, 0x10000};  // slant by 0.2
-            FT_Set_Transform(face_, &shear, nullptr);
-        }
+        set_size(face_);
     }
-    ~FreeTypeFace() override { FT_Done_Face(face_); }
+    ~FreeTypeFace() override {
+        if (whole_) FT_Done_Face(whole_);
+        FT_Done_Face(face_);
+    }
 
     const FontMetrics& metrics() const override { return realization_.metrics; }
 
@@ -110,13 +129,35 @@ public:
     }
 
 private:
+    void set_size(FT_Face face) {
+        FT_Set_Char_Size(face, realization_.ppem_x, realization_.ppem_y, 72, 72);
+        if (realization_.italic) {
+            FT_Matrix shear{0x10000, 0x3333, 0, 0x10000};  // slant by 0.2
+            FT_Set_Transform(face, &shear, nullptr);
+        }
+    }
+
+    // The subset's face when it holds the character, else the whole file's,
+    // opened the first time it is needed (and drawing its missing-glyph box
+    // when it lacks the character too).
+    FT_Face face_for(char32_t c) {
+        if (realization_.source == FontSource::whole_file || FT_Get_Char_Index(face_, c) != 0) return face_;
+        if (!whole_) {
+            whole_ = library_->open(realization_.file->whole);
+            if (!whole_) return face_;
+            set_size(whole_);
+        }
+        return whole_;
+    }
+
     Glyph render(char32_t c) {
         Glyph g;
         bool mono = realization_.monochrome;
         FT_Int32 flags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
-        if (FT_Load_Char(face_, c, flags) == 0 &&
-            FT_Render_Glyph(face_->glyph, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) == 0) {
-            FT_GlyphSlot slot = face_->glyph;
+        FT_Face face = face_for(c);
+        if (FT_Load_Char(face, c, flags) == 0 &&
+            FT_Render_Glyph(face->glyph, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) == 0) {
+            FT_GlyphSlot slot = face->glyph;
             const FT_Bitmap& b = slot->bitmap;
             g.left = slot->bitmap_left;
             g.top = slot->bitmap_top;
@@ -138,7 +179,8 @@ private:
     }
 
     std::shared_ptr<Library> library_;  // outlives the face, whatever the order of static destruction
-    FT_Face face_;
+    FT_Face face_;            // the subset's, or the whole file's for FontSource::whole_file
+    FT_Face whole_ = nullptr;  // the whole file's, once a character has needed it
     Realization realization_;
     std::unordered_map<char32_t, Glyph> cache_;
 };
@@ -153,9 +195,11 @@ Engine& engine() {
     return e;
 }
 
-Realization realize(const LOGFONTW& lf, FT_Face probe, const FontFile& file, const Family& family, bool bold) {
+Realization realize(const LOGFONTW& lf, FT_Face probe, const FontFile& file, FontSource source, const Family& family,
+                    bool bold) {
     Realization r{};
     r.file = &file;
+    r.source = source;
     const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(probe, FT_SFNT_OS2));
     double upem = probe->units_per_EM;
     double ascent_units = os2 ? os2->usWinAscent : probe->ascender;
@@ -205,20 +249,21 @@ Realization realize(const LOGFONTW& lf, FT_Face probe, const FontFile& file, con
 
 }  // namespace
 
-std::shared_ptr<FontFace> realize_font(const LOGFONTW& logfont) {
+std::shared_ptr<FontFace> realize_font(const LOGFONTW& logfont, FontSource source) {
     const Family& family = family_of(logfont);
     bool bold = logfont.lfWeight >= FW_SEMIBOLD;
     const FontFile& file = bold ? family.bold : family.regular;
+    const FontBytes& bytes = source == FontSource::whole_file ? file.whole : file.common;
     Engine& e = engine();
 
-    FT_Face probe = e.library->open(file);
+    FT_Face probe = e.library->open(bytes);
     if (!probe) return nullptr;
-    Realization r = realize(logfont, probe, file, family, bold);
+    Realization r = realize(logfont, probe, file, source, family, bold);
     FT_Done_Face(probe);
 
     auto& slot = e.faces[r.key()];
     if (!slot) {
-        FT_Face face = e.library->open(file);
+        FT_Face face = e.library->open(bytes);
         if (!face) return nullptr;
         slot = std::make_shared<FreeTypeFace>(e.library, face, r);
     }

@@ -43,8 +43,14 @@ public:
     int advance(char32_t c) { return glyph(c).advance; }
 };
 
+// Where a face's glyphs come from: the build's subset of the common characters
+// of its file, with the whole file for any other character (what the program
+// draws with), or the whole file alone (the reference that the subsets are
+// checked against).
+enum class FontSource { subset_first, whole_file };
+
 // The face that best realises a LOGFONTW; faces are shared and live as long
 // as the program, so their glyph caches survive CreateFont/DeleteObject.
-std::shared_ptr<FontFace> realize_font(const LOGFONTW& logfont);
+std::shared_ptr<FontFace> realize_font(const LOGFONTW& logfont, FontSource source = FontSource::subset_first);
 
 }  // namespace win::gdi

@@ -1,12 +1,19 @@
 // The font files that the build embeds (embedded_fonts.S, from fonts.cmake):
-// each spans [name, name_end).
+// each spans [name, name_end). `name` is the file's subset of common
+// characters, `name_whole` the whole file.
 #pragma once
 
+#define WIN_EMBEDDED_FONT(name)                              \
+    extern const unsigned char name[], name##_end[];         \
+    extern const unsigned char name##_whole[], name##_whole_end[];
+
 extern "C" {
-extern const unsigned char win_font_condensed_regular[], win_font_condensed_regular_end[];
-extern const unsigned char win_font_condensed_bold[], win_font_condensed_bold_end[];
-extern const unsigned char win_font_mono_regular[], win_font_mono_regular_end[];
-extern const unsigned char win_font_mono_bold[], win_font_mono_bold_end[];
-extern const unsigned char win_font_sans_regular[], win_font_sans_regular_end[];
-extern const unsigned char win_font_sans_bold[], win_font_sans_bold_end[];
+WIN_EMBEDDED_FONT(win_font_condensed_regular)
+WIN_EMBEDDED_FONT(win_font_condensed_bold)
+WIN_EMBEDDED_FONT(win_font_mono_regular)
+WIN_EMBEDDED_FONT(win_font_mono_bold)
+WIN_EMBEDDED_FONT(win_font_sans_regular)
+WIN_EMBEDDED_FONT(win_font_sans_bold)
 }
+
+#undef WIN_EMBEDDED_FONT
