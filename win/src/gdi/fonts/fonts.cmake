@@ -6,14 +6,16 @@ set(WIN_FONT_DIRS
   /usr/share/fonts/truetype/dejavu
   /usr/share/fonts/truetype/liberation)
 
-# symbol, file name, Debian package that provides it
+# symbol, file name, Debian package that provides it; the faces that text
+# at start is drawn with come first, so that the pages around them, which a
+# read maps with them, are theirs and not the others'.
 set(WIN_FONTS
   win_font_condensed_regular DejaVuSansCondensed.ttf fonts-dejavu-extra
-  win_font_condensed_bold DejaVuSansCondensed-Bold.ttf fonts-dejavu-extra
-  win_font_mono_regular LiberationMono-Regular.ttf fonts-liberation
-  win_font_mono_bold LiberationMono-Bold.ttf fonts-liberation
   win_font_sans_regular LiberationSans-Regular.ttf fonts-liberation
-  win_font_sans_bold LiberationSans-Bold.ttf fonts-liberation)
+  win_font_sans_bold LiberationSans-Bold.ttf fonts-liberation
+  win_font_mono_bold LiberationMono-Bold.ttf fonts-liberation
+  win_font_condensed_bold DejaVuSansCondensed-Bold.ttf fonts-dejavu-extra
+  win_font_mono_regular LiberationMono-Regular.ttf fonts-liberation)
 
 # The subsets hold Latin-1 (the control characters too, where a file maps
 # them), the punctuation of English text, the euro and trade mark signs and
@@ -100,7 +102,7 @@ if(EMSCRIPTEN)
   set(EMBEDDED_WHOLE_FONT_SECTION ".section .rodata.win_fonts_whole,\"\",@")
   set(EMBEDDED_FONT_TRAILER "")
 else()
-  set(EMBEDDED_FONT_SECTION ".section .rodata")
+  set(EMBEDDED_FONT_SECTION ".section .rodata1,\"a\",@progbits")
   set(EMBEDDED_WHOLE_FONT_SECTION ".section .lrodata.win_fonts_whole,\"a\",@progbits")
   set(EMBEDDED_FONT_TRAILER ".section .note.GNU-stack,\"\",@progbits")
 endif()
