@@ -25,8 +25,9 @@ expect_file() { [ -f "$root/$1" ] || fail "missing /$1"; }
 
 # The package's dependencies come from dpkg-shlibdeps.
 depends=$(dpkg-deb -f "$deb" Depends)
-# The C++ runtime is linked into the program and its host module.
-for lib in libc6 libsdl2-2.0-0 libfreetype6 libpng16-16; do
+# The C++ runtime is linked into the program and its host module, FreeType
+# into the program (which then needs the Brotli decoder FreeType calls).
+for lib in libc6 libsdl2-2.0-0 libpng16-16 libbrotli1; do
   [[ "$depends" == *"$lib "* || "$depends" == *"$lib," || "$depends" == *"$lib" ]] || fail "Depends lacks $lib: $depends"
 done
 

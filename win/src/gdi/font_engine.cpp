@@ -5,12 +5,14 @@
 #include "gdi/font_engine.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string_view>
 #include <tuple>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_MODULE_H
 #include FT_TRUETYPE_TABLES_H
 
 #include "gdi/fonts/embedded_fonts.h"
@@ -77,10 +79,27 @@ const Family& family_of(const LOGFONTW& lf) {
     return kSans;
 }
 
+// The FreeType modules of hinted TrueType files drawn antialiased or black
+// and white; FreeType is linked in, so the drivers of other formats stay out
+// of the program.
+extern "C" const FT_Module_Class tt_driver_class, sfnt_module_class, ft_smooth_renderer_class,
+    ft_raster1_renderer_class;
+
+void* allocate(FT_Memory, long size) { return std::malloc(static_cast<size_t>(size)); }
+void release(FT_Memory, void* block) { std::free(block); }
+void* reallocate(FT_Memory, long, long size, void* block) { return std::realloc(block, static_cast<size_t>(size)); }
+
 class Library {
 public:
-    Library() { FT_Init_FreeType(&library_); }
-    ~Library() { FT_Done_FreeType(library_); }
+    Library() {
+        if (FT_New_Library(&memory_, &library_) != 0) return;
+        for (const FT_Module_Class* module :
+             {&tt_driver_class, &sfnt_module_class, &ft_smooth_renderer_class, &ft_raster1_renderer_class})
+            FT_Add_Module(library_, module);
+    }
+    ~Library() {
+        if (library_) FT_Done_Library(library_);
+    }
     FT_Face open(const FontBytes& bytes) {
         FT_Face face = nullptr;
         if (FT_New_Memory_Face(library_, bytes.begin, static_cast<FT_Long>(bytes.end - bytes.begin), 0, &face))
@@ -89,6 +108,7 @@ public:
     }
 
 private:
+    FT_MemoryRec_ memory_{nullptr, allocate, release, reallocate};
     FT_Library library_ = nullptr;
 };
 

@@ -92,10 +92,11 @@ foreach(i RANGE 0 ${last} 3)
   endforeach()
 endforeach()
 
-# The subsets lie among the other read-only data. The whole files go where
-# nothing else is read: in their own segment after the program's data (the
-# linker's place for large read-only data), so that the page cache's large
-# folios around the data read at start never map them.
+# The subsets lie just after the other read-only data (.rodata1), before the
+# unwinding tables that a run without exceptions never reads. The whole files
+# go where nothing else is read: in their own segment after the program's data
+# (the linker's place for large read-only data), so that the pages a read at
+# start maps around the data it reads are never theirs.
 # WebAssembly objects name their data sections and know no stack notes.
 if(EMSCRIPTEN)
   set(EMBEDDED_FONT_SECTION ".section .rodata.win_fonts,\"\",@")
