@@ -279,14 +279,13 @@ std::shared_ptr<FontFace> realize_font(const LOGFONTW& logfont, FontSource sourc
     FT_Face probe = e.library->open(bytes);
     if (!probe) return nullptr;
     Realization r = realize(logfont, probe, file, source, family, bold);
-    FT_Done_Face(probe);
 
+    // A new realisation keeps the face it was measured with.
     auto& slot = e.faces[r.key()];
-    if (!slot) {
-        FT_Face face = e.library->open(bytes);
-        if (!face) return nullptr;
-        slot = std::make_shared<FreeTypeFace>(e.library, face, r);
-    }
+    if (slot)
+        FT_Done_Face(probe);
+    else
+        slot = std::make_shared<FreeTypeFace>(e.library, probe, r);
     return slot;
 }
 
