@@ -123,7 +123,8 @@ struct Realization {
     FontMetrics metrics;
 
     auto key() const {
-        return std::tuple(file, source, ppem_x, ppem_y, monochrome, italic, forced_advance, metrics.height, metrics.ascent);
+        return std::tuple(file, source, ppem_x, ppem_y, monochrome, italic, forced_advance, metrics.height,
+                          metrics.ascent);
     }
 };
 
