@@ -26,7 +26,7 @@ set(WIN_FONTS
 set(WIN_FONT_SUBSET_UNICODES
   "U+0000-00FF,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+FFFD")
 find_program(WIN_PYFTSUBSET pyftsubset)
-if(NOT WIN_PYFTSUBSET)
+if(NOT WIN_PYFTSUBSET AND NOT EMSCRIPTEN)
   message(FATAL_ERROR "pyftsubset not found: install it with `apt-get install fonttools`.")
 endif()
 set(WIN_FONT_SUBSET_OPTIONS
@@ -60,6 +60,30 @@ foreach(i RANGE 0 ${last} 3)
     unset(WIN_FONT_PATH_${file_id} CACHE)
     message(FATAL_ERROR "Font ${file} not found in ${WIN_FONT_DIRS}: "
                         "install it with `apt-get install ${package}`.")
+  endif()
+  # In WebAssembly every byte of data is in memory from the start, so a
+  # subset would only add to the whole file: there the subset's symbols name
+  # the whole file, which draws every character the same.
+  if(EMSCRIPTEN)
+    list(APPEND WIN_FONT_PATHS "${path}")
+    string(APPEND EMBEDDED_WHOLE_FONT_BLOCKS
+      "    .balign 16\n"
+      "    .global ${symbol}\n"
+      "    .global ${symbol}_end\n"
+      "    .global ${symbol}_whole\n"
+      "    .global ${symbol}_whole_end\n"
+      "    .type ${symbol}, @object\n"
+      "    .type ${symbol}_whole, @object\n"
+      "${symbol}:\n"
+      "${symbol}_whole:\n"
+      "    .incbin \"${path}\"\n"
+      "${symbol}_end:\n"
+      "${symbol}_whole_end:\n"
+      "    .size ${symbol}, ${symbol}_end - ${symbol}\n"
+      "    .size ${symbol}_whole, ${symbol}_whole_end - ${symbol}_whole\n"
+      "    .size ${symbol}_end, 0\n"
+      "    .size ${symbol}_whole_end, 0\n")
+    continue()
   endif()
   set(subset ${WIN_FONT_SUBSET_DIR}/${file})
   add_custom_command(OUTPUT ${subset}
