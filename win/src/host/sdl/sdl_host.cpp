@@ -2,6 +2,7 @@
 // the mouse and touch as the stylus, the keyboard, and sound. It draws
 // through the window surface with its own scaling, so no OpenGL is loaded.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +32,7 @@ using Clock = std::chrono::steady_clock;
 class SdlHost final : public Host {
 public:
     ~SdlHost() override {
+        finish_prefault();
         audio_.reset();
         if (window_) SDL_DestroyWindow(window_);
         if (started_) SDL_Quit();
@@ -72,6 +74,7 @@ public:
         SDL_SetWindowMinimumSize(window_, screen.width, screen.height);
         refresh_interval_ = refresh_interval();
         relayout();
+        prefault_window_surface();
 
         // The audio device opens with the first sound.
         audio_ = std::make_unique<sdl::AudioOutput>();
@@ -233,6 +236,25 @@ private:
         audio_->close_if_idle(Clock::now());
     }
 
+    // The kernel hands out the pages of a new window surface one fault at a
+    // time, which at a large scale costs milliseconds. A thread takes those
+    // faults while the program builds its first screen, touching each page
+    // without changing it; the first frame waits for it to end.
+    void prefault_window_surface() {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface || SDL_MUSTLOCK(surface)) return;
+        auto* pixels = static_cast<volatile unsigned char*>(surface->pixels);
+        const size_t bytes = static_cast<size_t>(surface->h) * static_cast<size_t>(surface->pitch);
+        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        prefault_ = std::thread([pixels, bytes, page] {
+            for (size_t at = 0; at < bytes; at += page) pixels[at] = pixels[at];
+        });
+    }
+
+    void finish_prefault() {
+        if (prefault_.joinable()) prefault_.join();
+    }
+
     void relayout() {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
@@ -245,6 +267,7 @@ private:
     // A new layout or window surface clears the bars around the screen and
     // sends the whole window; otherwise only the changed rectangles go.
     void draw() {
+        finish_prefault();
         frame_waiting_ = false;
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (!surface) return;
@@ -390,6 +413,7 @@ private:
     std::vector<SDL_Rect> update_rects_;
     std::vector<uint32_t> scratch_row_;
     std::unique_ptr<sdl::AudioOutput> audio_;
+    std::thread prefault_;  // touching the window surface's pages
     Clock::time_point start_time_{};
     Clock::time_point last_frame_{};
     Clock::duration refresh_interval_{};
