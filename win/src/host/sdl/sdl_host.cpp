@@ -2,6 +2,8 @@
 // the mouse and touch as the stylus, the keyboard, and sound. It draws
 // through the window surface with its own scaling, so no OpenGL is loaded.
 #include <SDL.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -249,6 +251,17 @@ private:
         prefault_ = std::thread([pixels, bytes, page] {
             for (size_t at = 0; at < bytes; at += page) pixels[at] = pixels[at];
         });
+        away_from_this_cpu(prefault_);
+    }
+
+    // A new thread can wait on its creator's processor until the creator
+    // pauses; kept off that processor, it runs alongside instead.
+    static void away_from_this_cpu(std::thread& thread) {
+        cpu_set_t allowed;
+        const int here = sched_getcpu();
+        if (here < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+        CPU_CLR(here, &allowed);
+        if (CPU_COUNT(&allowed) > 0) pthread_setaffinity_np(thread.native_handle(), sizeof allowed, &allowed);
     }
 
     void finish_prefault() {
