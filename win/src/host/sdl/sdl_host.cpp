@@ -73,10 +73,10 @@ public:
             error = SDL_GetError();
             return false;
         }
+        prefault_window_surface();
         SDL_SetWindowMinimumSize(window_, screen.width, screen.height);
         refresh_interval_ = refresh_interval();
         relayout();
-        prefault_window_surface();
 
         // The audio device opens with the first sound.
         audio_ = std::make_unique<sdl::AudioOutput>();
