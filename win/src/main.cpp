@@ -63,9 +63,10 @@ void print_usage(std::FILE* to) {
 // the executable's RUNPATH; only a run with a display loads it. dlopen reads
 // the RUNPATH of the object that calls it, and a sanitizer's interceptor of
 // dlopen is such an object: then the same places are tried one by one, from
-// where the executable lies.
+// where the executable lies. Symbols are bound as they are first called:
+// binding all of them at once would add about a millisecond to every start.
 void* open_sdl_host_module(std::string& error) {
-    if (void* module = dlopen(WIN_SDL_HOST_MODULE, RTLD_NOW | RTLD_LOCAL)) return module;
+    if (void* module = dlopen(WIN_SDL_HOST_MODULE, RTLD_LAZY | RTLD_LOCAL)) return module;
     error = dlerror();
     std::error_code failed;
     const std::filesystem::path origin = std::filesystem::read_symlink("/proc/self/exe", failed).parent_path();
@@ -76,7 +77,7 @@ void* open_sdl_host_module(std::string& error) {
         const std::filesystem::path file = origin / dirs.substr(0, end) / WIN_SDL_HOST_MODULE;
         dirs.remove_prefix(std::min(end + 1, dirs.size()));
         if (!std::filesystem::exists(file, failed)) continue;
-        if (void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
+        if (void* module = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL)) return module;
         error = dlerror();  // there, but it cannot be loaded: that is the news
     }
     return nullptr;

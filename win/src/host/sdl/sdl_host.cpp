@@ -2,6 +2,9 @@
 // the mouse and touch as the stylus, the keyboard, and sound. It draws
 // through the window surface with its own scaling, so no OpenGL is loaded.
 #include <SDL.h>
+#include <pthread.h>
+#include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +34,7 @@ using Clock = std::chrono::steady_clock;
 class SdlHost final : public Host {
 public:
     ~SdlHost() override {
+        finish_prefault();
         audio_.reset();
         if (window_) SDL_DestroyWindow(window_);
         if (started_) SDL_Quit();
@@ -69,6 +73,7 @@ public:
             error = SDL_GetError();
             return false;
         }
+        prefault_window_surface();
         SDL_SetWindowMinimumSize(window_, screen.width, screen.height);
         refresh_interval_ = refresh_interval();
         relayout();
@@ -233,6 +238,36 @@ private:
         audio_->close_if_idle(Clock::now());
     }
 
+    // The kernel hands out the pages of a new window surface one fault at a
+    // time, which at a large scale costs milliseconds. A thread takes those
+    // faults while the program builds its first screen, touching each page
+    // without changing it; the first frame waits for it to end.
+    void prefault_window_surface() {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface || SDL_MUSTLOCK(surface)) return;
+        auto* pixels = static_cast<volatile unsigned char*>(surface->pixels);
+        const size_t bytes = static_cast<size_t>(surface->h) * static_cast<size_t>(surface->pitch);
+        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        prefault_ = std::thread([pixels, bytes, page] {
+            for (size_t at = 0; at < bytes; at += page) pixels[at] = pixels[at];
+        });
+        away_from_this_cpu(prefault_);
+    }
+
+    // A new thread can wait on its creator's processor until the creator
+    // pauses; kept off that processor, it runs alongside instead.
+    static void away_from_this_cpu(std::thread& thread) {
+        cpu_set_t allowed;
+        const int here = sched_getcpu();
+        if (here < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+        CPU_CLR(here, &allowed);
+        if (CPU_COUNT(&allowed) > 0) pthread_setaffinity_np(thread.native_handle(), sizeof allowed, &allowed);
+    }
+
+    void finish_prefault() {
+        if (prefault_.joinable()) prefault_.join();
+    }
+
     void relayout() {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
@@ -245,6 +280,7 @@ private:
     // A new layout or window surface clears the bars around the screen and
     // sends the whole window; otherwise only the changed rectangles go.
     void draw() {
+        finish_prefault();
         frame_waiting_ = false;
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (!surface) return;
@@ -390,6 +426,7 @@ private:
     std::vector<SDL_Rect> update_rects_;
     std::vector<uint32_t> scratch_row_;
     std::unique_ptr<sdl::AudioOutput> audio_;
+    std::thread prefault_;  // touching the window surface's pages
     Clock::time_point start_time_{};
     Clock::time_point last_frame_{};
     Clock::duration refresh_interval_{};
