@@ -37,11 +37,25 @@ void apply(const Dc& dc, const RECT& r, Op&& op) {
     });
 }
 
+// Sets a block of `rows` rows of `width` pixels, `stride` apart. Lines one or
+// two pixels wide (the edges of buttons and frames) are stored pixel by
+// pixel: a vector loop's setup would cost more than the row itself.
+inline void fill_block(uint32_t* first, int width, int rows, int stride, uint32_t pixel) {
+    if (width <= 2) {
+        for (; rows > 0; --rows, first += stride) {
+            first[0] = pixel;
+            if (width == 2) first[1] = pixel;
+        }
+        return;
+    }
+    for (; rows > 0; --rows, first += stride) std::fill_n(first, width, pixel);
+}
+
 inline void fill(const Dc& dc, const RECT& r, uint32_t pixel) {
     Surface& s = *dc.surface;
     for_each_part(dc.clip, r, [&](const RECT& part) {
-        for (int y = part.top; y < part.bottom; ++y)
-            std::fill_n(&s.pixels[static_cast<size_t>(y) * s.width + part.left], part.right - part.left, pixel);
+        fill_block(&s.pixels[static_cast<size_t>(part.top) * s.width + part.left], part.right - part.left,
+                   part.bottom - part.top, s.width, pixel);
     });
 }
 
