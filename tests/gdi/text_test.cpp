@@ -1,6 +1,8 @@
 // Font realisation and text output: metrics, backgrounds, colours,
 // alignment, clipping, spacing and DrawTextW's formatting.
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -235,6 +237,33 @@ TEST(DrawText, WordBreakWrapsAtSpaces) {
     RECT single{0, 0, wide, 0};
     EXPECT_EQ(DrawTextW(canvas.dc(), u"Three Of A Kind", -1, &single, DT_CALCRECT | DT_SINGLELINE), 12);
     EXPECT_GT(single.right, wide);
+}
+
+// Lines are measured as GetTextExtentPoint32W measures them, also with
+// characters outside the Basic Multilingual Plane (two UTF-16 units each).
+TEST(DrawText, WordBreakMeasuresSurrogatePairsAsOneCharacter) {
+    Canvas canvas(1, 1);
+    SelectedFont font(canvas.dc(), label_font());
+    const char16_t* text = u"A \U0001D400\U0001D400 Kind \U0001F600";
+    auto width = [&](const char16_t* piece) { return static_cast<int>(extent(canvas.dc(), piece).cx); };
+    struct Case {
+        int room;
+        std::vector<const char16_t*> lines;
+    };
+    const char16_t* bold_as = u"A \U0001D400\U0001D400";
+    const char16_t* with_kind = u"A \U0001D400\U0001D400 Kind";
+    for (const Case& c : {Case{width(bold_as), {bold_as, u"Kind", u"\U0001F600"}},
+                          Case{width(with_kind), {with_kind, u"\U0001F600"}}}) {
+        int widest = 0;
+        for (const char16_t* line : c.lines) widest = std::max(widest, width(line));
+        RECT r{0, 0, c.room, 0};
+        const int lines = static_cast<int>(c.lines.size());
+        EXPECT_EQ(DrawTextW(canvas.dc(), text, -1, &r, DT_CALCRECT | DT_WORDBREAK), 12 * lines) << c.room;
+        EXPECT_EQ(r.right, widest) << c.room;
+    }
+    RECT single{0, 0, 1, 0};
+    DrawTextW(canvas.dc(), text, -1, &single, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(single.right, width(text));
 }
 
 TEST(DrawText, AlignsHorizontallyAndVertically) {
