@@ -111,26 +111,62 @@ gdi::Region visible_within(const Window* w, bool client_only, const RECT& within
     return part;
 }
 
-void expose_tree(Window* w, POINT parent_origin, const gdi::Region& area, const RECT& area_bounds) {
-    POINT origin;
-    if (!(w->style & WS_VISIBLE)) return;
-    if (!reaches(w, parent_origin, area_bounds, origin)) return;
-    gdi::Region vis = visible_within(w, false, area_bounds);
-    vis.intersect(area);
-    if (!vis.empty()) {
-        RECT client = screen_client(w);
-        gdi::Region inside = vis;
+// Exposes what of `shown` (screen pixels where `w` may show: inside the
+// screen and every ancestor's client area, without the siblings above it at
+// every level) lies in the shown window `w`, and passes the rest down to its
+// children from the top of their order, each taking its own rectangle away
+// from those below it. One walk from the top gives every window exactly its
+// visible part of the area, without working out any window's whole region.
+void expose_tree(Window* w, POINT parent_origin, const gdi::Region& shown) {
+    RECT r = w->rect;
+    if (w != desktop()) OffsetRect(&r, parent_origin.x, parent_origin.y);
+    const POINT origin{r.left + w->client.left, r.top + w->client.top};
+    const RECT client{origin.x, origin.y, r.left + w->client.right, r.top + w->client.bottom};
+    auto on_screen = [&origin](const Window* c) {
+        return RECT{c->rect.left + origin.x, c->rect.top + origin.y, c->rect.right + origin.x,
+                    c->rect.bottom + origin.y};
+    };
+
+    gdi::Region own = shown;
+    own.intersect(r);
+    if (!own.empty() && (w->style & WS_CLIPCHILDREN)) {
+        const RECT bounds = own.bounds();
+        for (const Window* c : w->children) {
+            if (!(c->style & WS_VISIBLE)) continue;
+            const RECT covered = on_screen(c);
+            if (meet(covered, bounds)) own.subtract(covered);
+        }
+    }
+    if (!own.empty()) {
+        gdi::Region inside = own;
         inside.intersect(client);
         if (!inside.empty()) {
             inside.offset(-client.left, -client.top);
             w->update.add(inside);
             w->erase = true;
         }
-        gdi::Region frame = vis;
-        frame.subtract(client);
-        if (!frame.empty()) w->frame_dirty = true;
+        own.subtract(client);
+        if (!own.empty()) w->frame_dirty = true;
     }
-    for (Window* c : w->children) expose_tree(c, origin, area, area_bounds);
+
+    gdi::Region below = shown;
+    below.intersect(client);
+    if (below.empty()) return;
+    // `bounds` only ever holds more than what is left below, which is enough
+    // to pass over the windows that cannot be reached.
+    const RECT bounds = below.bounds();
+    for (Window* c : w->children) {
+        if (!(c->style & WS_VISIBLE)) continue;
+        const RECT covered = on_screen(c);
+        const RECT inner{covered.left + c->client.left, covered.top + c->client.top, covered.left + c->client.right,
+                         covered.top + c->client.bottom};
+        if (!meet(covered, bounds) && !meet(inner, bounds)) continue;
+        expose_tree(c, origin, below);
+        if (meet(covered, bounds)) {
+            below.subtract(covered);
+            if (below.empty()) return;
+        }
+    }
 }
 
 Window* first_to_paint(Window* w) {
@@ -155,7 +191,8 @@ bool pending_in(const Window* w) {
 gdi::Region visible_region(const Window* w, bool client_only) { return cached_visible(w, client_only); }
 
 void expose(const gdi::Region& screen_area) {
-    if (desktop() && !screen_area.empty()) expose_tree(desktop(), POINT{0, 0}, screen_area, screen_area.bounds());
+    if (desktop() && !screen_area.empty() && (desktop()->style & WS_VISIBLE))
+        expose_tree(desktop(), POINT{0, 0}, screen_area);
 }
 
 void forget_visible(Window* w, const RECT& screen_area) {
