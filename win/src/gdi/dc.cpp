@@ -25,14 +25,22 @@ void hold(Selection& slot, HGDIOBJ handle, GdiObject* object) {
     ++object->selections;
 }
 
+// Every DC starts with the same stock objects, which live as long as the
+// program: found once.
 void select_defaults(Dc& dc) {
-    auto stock = [](int index, Selection& slot) {
-        HGDIOBJ handle = GetStockObject(index);
-        hold(slot, handle, find_object(handle));
+    struct Defaults {
+        Selection pen, brush, font;
     };
-    stock(BLACK_PEN, dc.pen);
-    stock(WHITE_BRUSH, dc.brush);
-    stock(SYSTEM_FONT, dc.font);
+    static const Defaults defaults = [] {
+        auto stock = [](int index) {
+            HGDIOBJ handle = GetStockObject(index);
+            return Selection{handle, find_object(handle)};
+        };
+        return Defaults{stock(BLACK_PEN), stock(WHITE_BRUSH), stock(SYSTEM_FONT)};
+    }();
+    hold(dc.pen, defaults.pen.handle, defaults.pen.object);
+    hold(dc.brush, defaults.brush.handle, defaults.brush.object);
+    hold(dc.font, defaults.font.handle, defaults.font.object);
 }
 
 void release_all(Dc& dc) {
