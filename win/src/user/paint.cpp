@@ -20,34 +20,12 @@ bool meet(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// Everything a window or its children can show lies in its rectangle or its
-// client area (children are clipped to the client area). Given the origin of
-// its parent's client area on the screen: whether that reaches `area`, and
-// where the window's own client area starts.
-inline bool reaches(const Window* w, POINT parent_origin, const RECT& area, POINT& client_origin) {
-    RECT r = w->rect;
-    if (w != desktop()) r = {r.left + parent_origin.x, r.top + parent_origin.y, r.right + parent_origin.x,
-                             r.bottom + parent_origin.y};
-    client_origin = {r.left + w->client.left, r.top + w->client.top};
-    if (meet(r, area)) return true;
-    const RECT client{client_origin.x, client_origin.y, r.left + w->client.right, r.top + w->client.bottom};
-    return meet(client, area);
-}
-
-void forget_tree(Window* w) {
-    w->visible_window.reset();
-    w->visible_client.reset();
-    for (Window* c : w->children) forget_tree(c);
-}
-
-void forget_meeting(Window* w, POINT parent_origin, const RECT& area) {
-    POINT origin;
-    if (!(w->style & WS_VISIBLE)) return;  // shown again, it is forgotten then
-    if (!reaches(w, parent_origin, area, origin)) return;
-    w->visible_window.reset();
-    w->visible_client.reset();
-    for (Window* c : w->children) forget_meeting(c, origin, area);
-}
+// Any change of the window tree (a move, a resize, showing, hiding, the
+// z-order, linking and unlinking) starts a new generation, and the visible
+// regions of older ones are worked out again when next asked for. Between
+// changes a window is painted many times (each frame of a roll); a change
+// touches most of what is painted after it anyway.
+uint64_t g_generation = 1;
 
 // The visible part of `base` (a screen rectangle of `w`): inside every
 // ancestor's client area and the screen, without the shown siblings above it
@@ -85,10 +63,15 @@ gdi::Region compute_visible(const Window* w, const RECT& base) {
     return r;
 }
 
+bool is_current(const Window::VisibleCache& cache) { return cache.generation == g_generation; }
+
 const gdi::Region& cached_visible(const Window* w, bool client_only) {
-    std::optional<gdi::Region>& cache = client_only ? w->visible_client : w->visible_window;
-    if (!cache) cache = compute_visible(w, client_only ? screen_client(w) : screen_rect(w));
-    return *cache;
+    Window::VisibleCache& cache = client_only ? w->visible_client : w->visible_window;
+    if (!is_current(cache)) {
+        cache.region = compute_visible(w, client_only ? screen_client(w) : screen_rect(w));
+        cache.generation = g_generation;
+    }
+    return cache.region;
 }
 
 // The visible part inside `within`: from the cache when it is there, else
@@ -96,10 +79,10 @@ const gdi::Region& cached_visible(const Window* w, bool client_only) {
 // WS_CLIPCHILDREN has a visible region of many pieces, and a small change
 // near it should not make all of them again.
 gdi::Region visible_within(const Window* w, bool client_only, const RECT& within) {
-    const std::optional<gdi::Region>& cache = client_only ? w->visible_client : w->visible_window;
+    const Window::VisibleCache& cache = client_only ? w->visible_client : w->visible_window;
     gdi::Region part;
-    if (cache) {
-        part = *cache;
+    if (is_current(cache)) {
+        part = cache.region;
         part.intersect(within);
     } else {
         const RECT whole = client_only ? screen_client(w) : screen_rect(w);
@@ -195,10 +178,7 @@ void expose(const gdi::Region& screen_area) {
         expose_tree(desktop(), POINT{0, 0}, screen_area);
 }
 
-void forget_visible(Window* w, const RECT& screen_area) {
-    forget_tree(w);
-    if (desktop() && !IsRectEmpty(&screen_area)) forget_meeting(desktop(), POINT{0, 0}, screen_area);
-}
+void forget_visible() { ++g_generation; }
 
 void invalidate_client(Window* w, const RECT* client_rect, bool erase, bool children) {
     RECT all{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};

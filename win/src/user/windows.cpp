@@ -27,7 +27,7 @@ Window* g_desktop = nullptr;
 
 void unlink(Window* w) {
     if (!w->parent) return;
-    forget_visible(w, screen_rect(w));
+    forget_visible();
     forget_items(w->parent);
     auto& siblings = w->parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), w), siblings.end());
@@ -128,7 +128,7 @@ void link_child(Window* parent, Window* w, bool on_top) {
         parent->children.insert(parent->children.begin(), w);
     else
         parent->children.push_back(w);
-    forget_visible(w, screen_rect(w));
+    forget_visible();
     forget_items(parent);
 }
 
@@ -138,7 +138,7 @@ void bring_to_top(Window* w) {
     auto& s = parent->children;
     s.erase(std::remove(s.begin(), s.end(), w), s.end());
     s.insert(s.begin(), w);
-    forget_visible(w, screen_rect(w));
+    forget_visible();
     forget_items(parent);
     // Owned windows stay above their owner.
     if (parent == g_desktop) {
