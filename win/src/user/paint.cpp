@@ -65,8 +65,17 @@ gdi::Region compute_visible(const Window* w, const RECT& base) {
 
 bool is_current(const Window::VisibleCache& cache) { return cache.generation == g_generation; }
 
+// A window without a frame shows the same as its client area: one region
+// serves both.
+Window::VisibleCache& cache_of(const Window* w, bool client_only) {
+    const RECT& c = w->client;
+    const bool frameless =
+        c.left == 0 && c.top == 0 && c.right == w->rect.right - w->rect.left && c.bottom == w->rect.bottom - w->rect.top;
+    return client_only || frameless ? w->visible_client : w->visible_window;
+}
+
 const gdi::Region& cached_visible(const Window* w, bool client_only) {
-    Window::VisibleCache& cache = client_only ? w->visible_client : w->visible_window;
+    Window::VisibleCache& cache = cache_of(w, client_only);
     if (!is_current(cache)) {
         cache.region = compute_visible(w, client_only ? screen_client(w) : screen_rect(w));
         cache.generation = g_generation;
@@ -79,7 +88,7 @@ const gdi::Region& cached_visible(const Window* w, bool client_only) {
 // WS_CLIPCHILDREN has a visible region of many pieces, and a small change
 // near it should not make all of them again.
 gdi::Region visible_within(const Window* w, bool client_only, const RECT& within) {
-    const Window::VisibleCache& cache = client_only ? w->visible_client : w->visible_window;
+    const Window::VisibleCache& cache = cache_of(w, client_only);
     gdi::Region part;
     if (is_current(cache)) {
         part = cache.region;
