@@ -10,6 +10,8 @@
 #include "canvas.h"
 #include "fonts.h"
 #include "gdi/dc.h"
+#include "gdi/font_engine.h"
+#include "gdi/objects.h"
 
 namespace {
 
@@ -194,6 +196,40 @@ TEST(TextOut, ClippedAndOpaqueRectangles) {
     EXPECT_EQ(canvas.at(30, 2), kRed);
     EXPECT_EQ(canvas.at(37, 7), kRed);
     EXPECT_EQ(canvas.at(38, 7), kBlue);
+}
+
+// Every pixel of a glyph blends the text colour over what was there by its
+// coverage, rounded to the nearest, channel by channel: over backgrounds
+// and in colours that make each channel meet every value.
+TEST(TextOut, EachPixelBlendsByTheGlyphsCoverage) {
+    HFONT font = label_font();
+    win::gdi::FontFace* face = win::gdi::find<win::gdi::Font>(font)->face();
+    ASSERT_NE(face, nullptr);
+    const win::gdi::Glyph& g = face->glyph(U'W');
+    ASSERT_GT(g.width, 0);
+    const int baseline = face->metrics().ascent;
+    auto mix = [](unsigned under, unsigned ink, unsigned a) { return (under * (255 - a) + ink * a + 127) / 255; };
+    int partial = 0;
+    for (COLORREF ink : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(200, 17, 99), RGB(3, 250, 128)})
+        for (COLORREF under : {RGB(255, 255, 255), RGB(0, 0, 0), RGB(12, 200, 77), RGB(254, 1, 160)}) {
+            Canvas canvas(g.width + 4, face->metrics().height + 2, under);
+            HGDIOBJ old = SelectObject(canvas.dc(), font);
+            SetBkMode(canvas.dc(), TRANSPARENT);
+            SetTextColor(canvas.dc(), ink);
+            text_out(canvas.dc(), 2 - g.left, 1, u"W");
+            for (int y = 0; y < g.rows; ++y)
+                for (int x = 0; x < g.width; ++x) {
+                    const unsigned a = g.coverage[static_cast<size_t>(y) * g.width + x];
+                    partial += a > 0 && a < 255;
+                    const COLORREF want = RGB(mix(GetRValue(under), GetRValue(ink), a),
+                                              mix(GetGValue(under), GetGValue(ink), a),
+                                              mix(GetBValue(under), GetBValue(ink), a));
+                    ASSERT_EQ(canvas.at(2 + x, 1 + baseline - g.top + y), want) << x << "," << y;
+                }
+            SelectObject(canvas.dc(), old);
+        }
+    EXPECT_GT(partial, 0) << "the glyph has edges to blend";
+    DeleteObject(font);
 }
 
 TEST(TextOut, TheSpacingArraySetsEveryAdvance) {
