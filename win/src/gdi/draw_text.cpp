@@ -91,11 +91,14 @@ void split_lines(const Widths& widths, const std::u16string& text, UINT format, 
 }
 
 // What one call works with, kept from call to call so that drawing a caption
-// does not allocate.
+// does not allocate. A caption is measured and then drawn, or drawn twice
+// (embossed): the pen positions of the last text stay for the next call.
 struct Scratch {
     Prepared prepared;
     Widths widths;
     std::vector<Line> lines;
+    const FontFace* measured_face = nullptr;  // faces live as long as the program
+    std::u16string measured_text;
 };
 
 Scratch& scratch() {
@@ -121,7 +124,11 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
         for (char16_t& c : prepared.text)
             if (is_break(c)) c = u' ';
     const std::u16string& all = prepared.text;
-    pen_positions(face, all, work.widths.at);
+    if (work.measured_face != &face || work.measured_text != all) {
+        pen_positions(face, all, work.widths.at);
+        work.measured_face = &face;
+        work.measured_text = all;
+    }
     const Widths& widths = work.widths;
     std::vector<Line>& lines = work.lines;
     split_lines(widths, prepared.text, format, rect->right - rect->left, lines);
