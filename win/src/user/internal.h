@@ -36,6 +36,8 @@ int frame_width(const Window* w);
 // The part of the screen a window can draw on: its client area or its
 // whole window, minus what lies on top of it.
 gdi::Region visible_region(const Window* w, bool client_only);
+// The same outside the client area: where the frame shows.
+gdi::Region visible_frame(const Window* w);
 // Invalidates, on every window, the part of its visible area that lies in
 // `screen_area` (expose after a move, hide or show).
 void expose(const gdi::Region& screen_area);

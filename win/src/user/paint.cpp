@@ -182,6 +182,14 @@ bool pending_in(const Window* w) {
 
 gdi::Region visible_region(const Window* w, bool client_only) { return cached_visible(w, client_only); }
 
+gdi::Region visible_frame(const Window* w) {
+    gdi::Region bands(screen_rect(w));
+    bands.subtract(screen_client(w));
+    gdi::Region frame;
+    for (const RECT& band : bands.rects()) frame.add(compute_visible(w, band));
+    return frame;
+}
+
 void expose(const gdi::Region& screen_area) {
     if (desktop() && !screen_area.empty() && (desktop()->style & WS_VISIBLE))
         expose_tree(desktop(), POINT{0, 0}, screen_area);
