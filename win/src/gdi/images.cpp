@@ -339,15 +339,17 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT s
             const uint32_t* pixels = image->pixels.data() + first;
             const uint32_t* keep = keep_screen.data() + first;
             const RowKind* kind = kinds.data() + (part.top - target.top);
-            uint32_t* row = &dc->surface->pixels[static_cast<size_t>(part.top) * dc->surface->width + part.left];
+            const size_t image_stride = static_cast<size_t>(image->width);
+            const size_t surface_stride = static_cast<size_t>(dc->surface->width);
+            uint32_t* row = &dc->surface->pixels[static_cast<size_t>(part.top) * surface_stride + part.left];
             for (int ty = part.top; ty < part.bottom; ++ty, ++kind) {
                 if (*kind == RowKind::Opaque)
                     std::copy_n(pixels, count, row);
                 else if (*kind == RowKind::Mixed)
                     mask_row(row, pixels, keep, count);
-                pixels += image->width;
-                keep += image->width;
-                row += dc->surface->width;
+                pixels += image_stride;
+                keep += image_stride;
+                row += surface_stride;
             }
             return;
         }
