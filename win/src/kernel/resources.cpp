@@ -97,11 +97,14 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
 LPVOID LockResource(HGLOBAL data) {
     const WinResourceTable* t = table();
     if (!data || !t) return nullptr;
-    thread_local size_t last_locked = SIZE_MAX;  // as FindResourceW, the same few again and again
-    if (last_locked < t->count && t->entries[last_locked].data == data) return data;
+    // As FindResourceW, the same few again and again: the last four first.
+    thread_local std::array<size_t, 4> recent{SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
+    for (size_t i : recent)
+        if (i < t->count && t->entries[i].data == data) return data;
     for (size_t i = 0; i < t->count; ++i)
         if (t->entries[i].data == data) {
-            last_locked = i;
+            std::copy_backward(recent.begin(), recent.end() - 1, recent.end());
+            recent[0] = i;
             return data;
         }
     return nullptr;
