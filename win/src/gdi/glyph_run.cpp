@@ -9,10 +9,12 @@ namespace {
 void paint_glyph(Surface& surface, const Region& clip, const Glyph& g, int x, int y, uint32_t pixel) {
     RECT box{x, y, x + g.width, y + g.rows};
     raster::for_each_part(clip, box, [&](const RECT& part) {
+        // Strides in registers: the pixel stores could otherwise alias them.
         const int width = part.right - part.left;
-        const uint8_t* cov = g.coverage.data() + static_cast<size_t>(part.top - y) * g.width + (part.left - x);
-        uint32_t* row = &surface.pixels[static_cast<size_t>(part.top) * surface.width + part.left];
-        for (int py = part.top; py < part.bottom; ++py, cov += g.width, row += surface.width) {
+        const size_t cov_stride = static_cast<size_t>(g.width), row_stride = static_cast<size_t>(surface.width);
+        const uint8_t* cov = g.coverage.data() + static_cast<size_t>(part.top - y) * cov_stride + (part.left - x);
+        uint32_t* row = &surface.pixels[static_cast<size_t>(part.top) * row_stride + part.left];
+        for (int py = part.top; py < part.bottom; ++py, cov += cov_stride, row += row_stride) {
             for (int i = 0; i < width; ++i) {
                 const unsigned a = cov[i];
                 if (a == 0) continue;
