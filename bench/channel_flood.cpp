@@ -4,7 +4,6 @@
 // idle connections open and opens more all the time, and times one find of
 // the window after another.
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -16,12 +15,13 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ipc/ipc.h"
+#include "support/private_home.h"
 
 namespace {
 
@@ -43,19 +43,14 @@ double milliseconds(Clock::duration d) { return std::chrono::duration<double, st
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool quick = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--quick") == 0) {
-            quick = true;
-        } else {
-            std::fprintf(stderr, "usage: bench_channel_flood [--quick]\n");
-            return 2;
-        }
+    std::optional<bool> quick = benchkit::quick_option(argc, argv);
+    if (!quick) return 2;
+    const int finds = *quick ? 20 : 500;
+    benchkit::PrivateHome home("/tmp");
+    if (!home.made()) {
+        std::perror("bench_channel_flood: cannot make a private directory");
+        return 1;
     }
-    const int finds = quick ? 20 : 500;
-    char pattern[] = "/tmp/quintroce-bench-flood-XXXXXX";
-    const std::string root = ::mkdtemp(pattern);
-    ::setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
 
     // The game: publishes its window and leaves the socket to the listener.
     int ready[2];
@@ -70,7 +65,7 @@ int main(int argc, char** argv) {
     }
     char byte;
     if (::read(ready[0], &byte, 1) != 1) return 1;
-    const std::string path = root + "/quintroce/windows-" + std::to_string(game) + ".sock";
+    const std::string path = home.runtime() + "/quintroce/windows-" + std::to_string(game) + ".sock";
 
     std::vector<int> held;
     for (int i = 0; i < 400; ++i)
@@ -106,7 +101,6 @@ int main(int argc, char** argv) {
     for (int fd : held) ::close(fd);
     ::kill(game, SIGKILL);
     ::waitpid(game, nullptr, 0);
-    std::filesystem::remove_all(root);
 
     std::sort(times.begin(), times.end());
     std::printf("# %d finds with %zu idle connections held and %.0f more a second opened\n", finds, held.size(),

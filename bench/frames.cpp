@@ -31,6 +31,7 @@
 #include "host/sdl/audio_output.h"
 #include "kernel/random.h"
 #include "runtime/runtime.h"
+#include "support/player.h"
 #include "support/proc.h"
 #include "support/xvfb.h"
 #include "user/input.h"
@@ -38,14 +39,16 @@
 
 namespace {
 
+using benchkit::best_row;
+using benchkit::command;
 using benchkit::format;
 using benchkit::median;
 using benchkit::monotonic_ms;
+using benchkit::pump;
 using benchkit::row;
 
 // The game's own pauses (dice/rolling.cpp, ui/celebration.cpp).
 constexpr double kFrameMs = 33, kSettleMs = 20, kStepMs = 3;
-const int kRows[15] = {1006, 1007, 1008, 1009, 1010, 1011, 1013, 1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021};
 
 // Sees every yield of the program: the start and the end of each Sleep,
 // and the queue peeks of the celebration's stop test.
@@ -97,41 +100,6 @@ private:
 };
 
 Watch g_watch;
-
-void pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) continue;
-        if (!IsDialogMessageW(AppState.MainWindow, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-}
-
-void command(int id) {
-    SendMessageW(AppState.MainWindow, WM_COMMAND, static_cast<WPARAM>(id), 0);
-    pump();
-}
-
-bool filled(int row) {
-    WCHAR text[32];
-    GetDlgItemTextW(AppState.MainWindow, row, text, 32);
-    for (WCHAR* c = text; *c; ++c)
-        if (*c == u'\t') return true;
-    return false;
-}
-
-int best_row() {
-    int best = 0;
-    LONG best_score = -1;
-    for (int row : kRows) {
-        if (filled(row)) continue;
-        LONG score = CategoryScore(AppState.MainWindow, row);
-        if (score > best_score) best = row, best_score = score;
-    }
-    return best;
-}
 
 double process_cpu_ms() {
     rusage usage{};

@@ -5,15 +5,12 @@
 #include <linux/magic.h>
 #include <stdlib.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -23,32 +20,20 @@
 #include "app/app_state.h"
 #include "app/control_map.h"
 #include "app/shell.h"
-#include "game/scoring.h"
 #include "kernel/random.h"
 #include "runtime/in_process.h"
 #include "runtime/runtime.h"
+#include "support/player.h"
+#include "support/private_home.h"
 #include "user/input.h"
 
 namespace {
 
 constexpr UINT kLoseForeground = WM_USER + 1;
-const int kRows[15] = {1006, 1007, 1008, 1009, 1010, 1011, 1013, 1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021};
 
-void pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) continue;
-        if (!IsDialogMessageW(AppState.MainWindow, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-}
-
-void command(int id) {
-    SendMessageW(AppState.MainWindow, WM_COMMAND, static_cast<WPARAM>(id), 0);
-    pump();
-}
+using benchkit::best_row;
+using benchkit::command;
+using benchkit::pump;
 
 int face(int die) { return static_cast<int>(GetDlgItemInt(AppState.MainWindow, die, nullptr, FALSE)); }
 
@@ -61,26 +46,6 @@ void pick_for_reroll() {
         if (count[f] >= count[keep]) keep = f;
     for (int die = FirstDie; die < FirstDie + DiceCount; ++die)
         if (face(die) != keep) command(die);
-}
-
-bool filled(int row) {
-    WCHAR text[32];
-    GetDlgItemTextW(AppState.MainWindow, row, text, 32);
-    for (WCHAR* c = text; *c; ++c)
-        if (*c == u'\t') return true;
-    return false;
-}
-
-// The empty row where the dice score most; the first of equals.
-int best_row() {
-    int best = 0;
-    LONG best_score = -1;
-    for (int row : kRows) {
-        if (filled(row)) continue;
-        LONG score = CategoryScore(AppState.MainWindow, row);
-        if (score > best_score) best = row, best_score = score;
-    }
-    return best;
 }
 
 // The celebration of a new best score runs until the player switches away:
@@ -131,23 +96,18 @@ long resident_kib() {
 }
 
 // The store lives in a private directory inside XDG_CONFIG_HOME (so on the
-// file system it names, whose fsyncs are part of every game's save) and is
-// removed afterwards; the player's own store there is never touched. Without
-// XDG_CONFIG_HOME the directory is made on the memory file system /dev/shm
-// when there is one, so that the figure is the program's and not the disk's,
-// else in TMPDIR or /tmp.
-std::string make_private_home() {
+// file system it names, whose fsyncs are part of every game's save); the
+// player's own store there is never touched. Without XDG_CONFIG_HOME the
+// directory is made on the memory file system /dev/shm when there is one,
+// so that the figure is the program's and not the disk's, else in TMPDIR or
+// /tmp.
+std::string store_parent() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const char* tmp = std::getenv("TMPDIR");
-    std::string parent = (config && *config) ? config
-                         : access("/dev/shm", W_OK) == 0 ? "/dev/shm"
-                         : (tmp && *tmp) ? tmp
-                                         : "/tmp";
-    std::error_code ignored;
-    std::filesystem::create_directories(parent, ignored);
-    std::string pattern = parent + "/quintroce-bench-XXXXXX";
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
+    return (config && *config)             ? config
+           : access("/dev/shm", W_OK) == 0 ? "/dev/shm"
+           : (tmp && *tmp)                 ? tmp
+                                           : "/tmp";
 }
 
 const char* file_system_name(const std::string& path) {
@@ -166,28 +126,17 @@ const char* file_system_name(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool quick = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--quick") == 0) {
-            quick = true;
-        } else {
-            std::fprintf(stderr, "usage: bench_games [--quick]\n");
-            return 2;
-        }
-    }
-    const int games = quick ? 50 : 1000;
+    std::optional<bool> quick = benchkit::quick_option(argc, argv);
+    if (!quick) return 2;
+    const int games = *quick ? 50 : 1000;
 
-    std::string home = make_private_home();
-    if (home.empty()) {
+    benchkit::PrivateHome home(store_parent());
+    if (!home.made()) {
         std::perror("bench_games: cannot make a private directory for the store");
         return 1;
     }
-    std::string runtime = home + "/runtime";
-    mkdir(runtime.c_str(), 0700);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
-    std::printf("# %d games on the headless host; the store in %s (%s)\n", games, home.c_str(),
-                file_system_name(home));
+    std::printf("# %d games on the headless host; the store in %s (%s)\n", games, home.path().c_str(),
+                file_system_name(home.path()));
 
     win::random::seed(2004);
     if (!win::runtime::start_headless_in_process()) {
@@ -221,7 +170,5 @@ int main(int argc, char** argv) {
     std::printf("resident growth from game 10 to %d (KiB) | %ld | 0\n", games, resident_last - resident_tenth);
     std::printf("peak resident (KiB) | %ld |\n", usage.ru_maxrss);
     SendMessageW(AppState.MainWindow, WM_COMMAND, IDCANCEL, 0);
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
     return 0;
 }

@@ -71,6 +71,50 @@ TEST(Icons, HandlesOfOneResourceAreEachTheirOwn) {
     EXPECT_EQ(WinLayerLiveIcons(), icons);
 }
 
+// The mask rule pixel by pixel, over a background of many colours and
+// through a clip of several pieces that cut the icon's rows: every icon of
+// the game at its own size, against what its mask and image say.
+TEST(Icons, EachPixelFollowsTheMaskRuleThroughAnyClip) {
+    for (int id : {101, 102, 103, 104, 105, 106, 142, 143, 157, 158}) {
+        HICON icon =
+            static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, 0, 0, 0));
+        ASSERT_NE(icon, nullptr) << id;
+        int width = 0, height = 0;
+        std::vector<uint32_t> argb;
+        ASSERT_TRUE(win::gdi::icon_pixels(icon, width, height, argb)) << id;
+        const int size = std::max(width, height) + 6;
+        auto background = [](int x, int y) { return RGB(x * 37 % 256, y * 53 % 256, (x + y) * 11 % 256); };
+        HDC drawing = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateCompatibleBitmap(drawing, size, size);
+        HGDIOBJ old = SelectObject(drawing, bitmap);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) SetPixel(drawing, x, y, background(x, y));
+        const RECT hole{6, 5, 11, 9};
+        ExcludeClipRect(drawing, hole.left, hole.top, hole.right, hole.bottom);
+        ASSERT_TRUE(DrawIconEx(drawing, 3, 2, icon, 0, 0, 0, nullptr, DI_NORMAL));
+        SelectObject(drawing, old);
+        DeleteDC(drawing);
+        // Read back through a DC of its own, which has no clip.
+        HDC reading = CreateCompatibleDC(nullptr);
+        old = SelectObject(reading, bitmap);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const int ix = x - 3, iy = y - 2;
+                COLORREF want = background(x, y);
+                if (ix >= 0 && iy >= 0 && ix < width && iy < height && !PtInRect(&hole, POINT{x, y})) {
+                    const uint32_t pixel = argb[static_cast<size_t>(iy) * width + ix];
+                    const COLORREF image = RGB((pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff);
+                    want = (pixel >> 24) ? image : (want ^ image);
+                }
+                ASSERT_EQ(GetPixel(reading, x, y), want) << id << " at " << x << "," << y;
+            }
+        SelectObject(reading, old);
+        DeleteDC(reading);
+        DeleteObject(bitmap);
+        EXPECT_TRUE(DestroyIcon(icon));
+    }
+}
+
 TEST(Icons, MaskAndImageAloneAndScaled) {
     HICON icon = load_icon(101);
     ASSERT_NE(icon, nullptr);

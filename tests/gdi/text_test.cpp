@@ -1,6 +1,8 @@
 // Font realisation and text output: metrics, backgrounds, colours,
 // alignment, clipping, spacing and DrawTextW's formatting.
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -8,6 +10,8 @@
 #include "canvas.h"
 #include "fonts.h"
 #include "gdi/dc.h"
+#include "gdi/font_engine.h"
+#include "gdi/objects.h"
 
 namespace {
 
@@ -194,6 +198,40 @@ TEST(TextOut, ClippedAndOpaqueRectangles) {
     EXPECT_EQ(canvas.at(38, 7), kBlue);
 }
 
+// Every pixel of a glyph blends the text colour over what was there by its
+// coverage, rounded to the nearest, channel by channel: over backgrounds
+// and in colours that make each channel meet every value.
+TEST(TextOut, EachPixelBlendsByTheGlyphsCoverage) {
+    HFONT font = label_font();
+    win::gdi::FontFace* face = win::gdi::find<win::gdi::Font>(font)->face();
+    ASSERT_NE(face, nullptr);
+    const win::gdi::Glyph& g = face->glyph(U'W');
+    ASSERT_GT(g.width, 0);
+    const int baseline = face->metrics().ascent;
+    auto mix = [](unsigned under, unsigned ink, unsigned a) { return (under * (255 - a) + ink * a + 127) / 255; };
+    int partial = 0;
+    for (COLORREF ink : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(200, 17, 99), RGB(3, 250, 128)})
+        for (COLORREF under : {RGB(255, 255, 255), RGB(0, 0, 0), RGB(12, 200, 77), RGB(254, 1, 160)}) {
+            Canvas canvas(g.width + 4, face->metrics().height + 2, under);
+            HGDIOBJ old = SelectObject(canvas.dc(), font);
+            SetBkMode(canvas.dc(), TRANSPARENT);
+            SetTextColor(canvas.dc(), ink);
+            text_out(canvas.dc(), 2 - g.left, 1, u"W");
+            for (int y = 0; y < g.rows; ++y)
+                for (int x = 0; x < g.width; ++x) {
+                    const unsigned a = g.coverage[static_cast<size_t>(y) * g.width + x];
+                    partial += a > 0 && a < 255;
+                    const COLORREF want = RGB(mix(GetRValue(under), GetRValue(ink), a),
+                                              mix(GetGValue(under), GetGValue(ink), a),
+                                              mix(GetBValue(under), GetBValue(ink), a));
+                    ASSERT_EQ(canvas.at(2 + x, 1 + baseline - g.top + y), want) << x << "," << y;
+                }
+            SelectObject(canvas.dc(), old);
+        }
+    EXPECT_GT(partial, 0) << "the glyph has edges to blend";
+    DeleteObject(font);
+}
+
 TEST(TextOut, TheSpacingArraySetsEveryAdvance) {
     Canvas canvas(60, 16, kWhite);
     SelectedFont font(canvas.dc(), number_font());
@@ -235,6 +273,33 @@ TEST(DrawText, WordBreakWrapsAtSpaces) {
     RECT single{0, 0, wide, 0};
     EXPECT_EQ(DrawTextW(canvas.dc(), u"Three Of A Kind", -1, &single, DT_CALCRECT | DT_SINGLELINE), 12);
     EXPECT_GT(single.right, wide);
+}
+
+// Lines are measured as GetTextExtentPoint32W measures them, also with
+// characters outside the Basic Multilingual Plane (two UTF-16 units each).
+TEST(DrawText, WordBreakMeasuresSurrogatePairsAsOneCharacter) {
+    Canvas canvas(1, 1);
+    SelectedFont font(canvas.dc(), label_font());
+    const char16_t* text = u"A \U0001D400\U0001D400 Kind \U0001F600";
+    auto width = [&](const char16_t* piece) { return static_cast<int>(extent(canvas.dc(), piece).cx); };
+    struct Case {
+        int room;
+        std::vector<const char16_t*> lines;
+    };
+    const char16_t* bold_as = u"A \U0001D400\U0001D400";
+    const char16_t* with_kind = u"A \U0001D400\U0001D400 Kind";
+    for (const Case& c : {Case{width(bold_as), {bold_as, u"Kind", u"\U0001F600"}},
+                          Case{width(with_kind), {with_kind, u"\U0001F600"}}}) {
+        int widest = 0;
+        for (const char16_t* line : c.lines) widest = std::max(widest, width(line));
+        RECT r{0, 0, c.room, 0};
+        const int lines = static_cast<int>(c.lines.size());
+        EXPECT_EQ(DrawTextW(canvas.dc(), text, -1, &r, DT_CALCRECT | DT_WORDBREAK), 12 * lines) << c.room;
+        EXPECT_EQ(r.right, widest) << c.room;
+    }
+    RECT single{0, 0, 1, 0};
+    DrawTextW(canvas.dc(), text, -1, &single, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(single.right, width(text));
 }
 
 TEST(DrawText, AlignsHorizontallyAndVertically) {

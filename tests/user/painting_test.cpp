@@ -1,6 +1,10 @@
 // Painting: update regions and their messages, painting at once, z-order
 // and clipping, and what moving a window makes to be painted again.
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include "user/internal.h"
 
 #include "user_fixture.h"
 
@@ -237,6 +241,63 @@ TEST_P(MoveTest, MovingToWhereTheWindowIsDoesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Repaint, MoveTest, ::testing::Bool());
+
+// Exposing an area gives every window exactly its visible part of it: its
+// update region and its frame, against the visible regions worked out for
+// each window on its own, over a crowd of overlapping windows at two levels,
+// a parent that clips its children and one that does not, a child that
+// reaches out of its parent, a hidden window and a framed one.
+TEST_F(PaintingTest, ExposingGivesEachWindowItsVisiblePartOfTheArea) {
+    using win::gdi::Region;
+    using win::user::find_window;
+    HWND main = make_window(u"Main", WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER, {10, 10, 200, 230});
+    HWND over = make_window(u"Over", WS_VISIBLE | WS_BORDER, {150, 180, 230, 300});
+    HWND a = make_child(main, {5, 5, 80, 90}, 1);
+    HWND b = make_child(main, {60, 40, 150, 120}, 2, WS_VISIBLE | WS_BORDER);
+    HWND hidden = make_child(main, {0, 0, 180, 200}, 3, 0);
+    HWND c = make_child(b, {-10, 20, 50, 140}, 4);  // out of b's client area at two sides
+    HWND d = make_child(main, {100, 100, 185, 215}, 5);
+    const std::vector<std::pair<const char*, HWND>> all{{"main", main}, {"over", over}, {"a", a}, {"b", b},
+                                                        {"hidden", hidden}, {"c", c}, {"d", d}};
+    pump();
+
+    auto pixels_of = [](const Region& r) {
+        std::vector<bool> set(240 * 320);
+        for (const RECT& piece : r.rects())
+            for (int y = std::max<LONG>(piece.top, 0); y < std::min<LONG>(piece.bottom, 320); ++y)
+                for (int x = std::max<LONG>(piece.left, 0); x < std::min<LONG>(piece.right, 240); ++x)
+                    set[y * 240 + x] = true;
+        return set;
+    };
+    for (RECT area : {RECT{0, 0, 240, 320}, RECT{40, 30, 120, 160}, RECT{140, 170, 170, 250}, RECT{0, 0, 20, 20},
+                      RECT{70, 95, 90, 135}}) {
+        Region exposed(area);
+        exposed.add(RECT{area.right - 5, area.top + 3, area.right + 30, area.top + 12});  // not a rectangle
+        for (auto [name, h] : all) {
+            win::user::validate(find_window(h));
+            find_window(h)->frame_dirty = false;
+        }
+        win::user::expose(exposed);
+        for (auto [name, h] : all) {
+            const win::user::Window* w = find_window(h);
+            Region client = win::user::visible_region(w, true);
+            client.intersect(exposed);
+            RECT origin{};
+            GetClientRect(h, &origin);
+            POINT corner{0, 0};
+            ClientToScreen(h, &corner);
+            Region update = w->update;
+            update.offset(corner.x, corner.y);
+            EXPECT_EQ(pixels_of(update), pixels_of(client)) << name;
+            Region frame = win::user::visible_region(w, false);
+            frame.intersect(exposed);
+            RECT inside{corner.x, corner.y, corner.x + origin.right, corner.y + origin.bottom};
+            frame.subtract(inside);
+            EXPECT_EQ(w->frame_dirty, !frame.empty()) << name;
+        }
+    }
+    pump();
+}
 
 // Drawing on the whole screen and then shrinking a window to 10 x 10 and
 // back makes it paint all of itself again, frame and children included.

@@ -1,6 +1,7 @@
 // Device contexts: creation for windows and memory bitmaps, object
 // selection, attributes and the clip region.
 #include <memory>
+#include <vector>
 
 #include "gdi/dc.h"
 
@@ -25,14 +26,22 @@ void hold(Selection& slot, HGDIOBJ handle, GdiObject* object) {
     ++object->selections;
 }
 
+// Every DC starts with the same stock objects, which live as long as the
+// program: found once.
 void select_defaults(Dc& dc) {
-    auto stock = [](int index, Selection& slot) {
-        HGDIOBJ handle = GetStockObject(index);
-        hold(slot, handle, find_object(handle));
+    struct Defaults {
+        Selection pen, brush, font;
     };
-    stock(BLACK_PEN, dc.pen);
-    stock(WHITE_BRUSH, dc.brush);
-    stock(SYSTEM_FONT, dc.font);
+    static const Defaults defaults = [] {
+        auto stock = [](int index) {
+            HGDIOBJ handle = GetStockObject(index);
+            return Selection{handle, find_object(handle)};
+        };
+        return Defaults{stock(BLACK_PEN), stock(WHITE_BRUSH), stock(SYSTEM_FONT)};
+    }();
+    hold(dc.pen, defaults.pen.handle, defaults.pen.object);
+    hold(dc.brush, defaults.brush.handle, defaults.brush.object);
+    hold(dc.font, defaults.font.handle, defaults.font.object);
 }
 
 void release_all(Dc& dc) {
@@ -41,6 +50,28 @@ void release_all(Dc& dc) {
 }
 
 HDC add_dc(std::unique_ptr<Dc> dc) { return make_handle<HDC>(table().add(std::move(dc))); }
+
+// Window DCs are made and released at every paint: the released ones are
+// kept, a few of them, and given out again as new.
+std::vector<std::unique_ptr<Dc>>& spare_dcs() {
+    static std::vector<std::unique_ptr<Dc>> spare;
+    return spare;
+}
+
+std::unique_ptr<Dc> new_dc() {
+    auto& spare = spare_dcs();
+    if (spare.empty()) return std::make_unique<Dc>();
+    std::unique_ptr<Dc> dc = std::move(spare.back());
+    spare.pop_back();
+    *dc = Dc{};
+    return dc;
+}
+
+void remove_dc(HDC hdc) {
+    constexpr size_t kMostSpare = 8;
+    std::unique_ptr<Dc> dc = table().remove(handle_value(hdc));
+    if (dc && spare_dcs().size() < kMostSpare) spare_dcs().push_back(std::move(dc));
+}
 
 int region_type(const Region& r) {
     if (r.empty()) return NULLREGION;
@@ -67,7 +98,7 @@ Dc* find_dc(HDC hdc) {
 }
 
 HDC create_dc(Surface& surface, POINT origin, const Region& clip, HWND window) {
-    auto dc = std::make_unique<Dc>();
+    std::unique_ptr<Dc> dc = new_dc();
     dc->surface = &surface;
     dc->origin = origin;
     dc->window = window;
@@ -101,7 +132,7 @@ bool destroy_dc(HDC hdc) {
     if (!dc || dc->memory) return false;
     if (dc->surface == &screen()) screen_damage::closed(hdc);
     release_all(*dc);
-    table().remove(handle_value(hdc));
+    remove_dc(hdc);
     return true;
 }
 
@@ -113,7 +144,7 @@ DWORD WinLayerLiveDcs(void) { return static_cast<DWORD>(table().live()); }
 
 HDC CreateCompatibleDC(HDC hdc) {
     if (hdc && !find_dc(hdc)) return nullptr;
-    auto dc = std::make_unique<Dc>();
+    std::unique_ptr<Dc> dc = new_dc();
     dc->memory = true;
     select_defaults(*dc);
     HBITMAP bitmap = default_bitmap();
@@ -129,7 +160,7 @@ BOOL DeleteDC(HDC hdc) {
     Dc* dc = find_dc(hdc);
     if (!dc || !dc->memory) return FALSE;
     release_all(*dc);
-    table().remove(win::handle_value(hdc));
+    remove_dc(hdc);
     return TRUE;
 }
 

@@ -16,11 +16,12 @@ struct Prepared {
 };
 
 // "&x" underlines x, "&&" is a literal '&'.
-Prepared strip_prefixes(std::u16string_view in, bool prefixes) {
-    Prepared out;
-    if (!prefixes) {
+void strip_prefixes(std::u16string_view in, bool prefixes, Prepared& out) {
+    out.text.clear();
+    out.mnemonic = std::u16string::npos;
+    if (!prefixes || in.find(u'&') == std::u16string_view::npos) {
         out.text = in;
-        return out;
+        return;
     }
     for (size_t i = 0; i < in.size(); ++i) {
         if (in[i] != u'&') {
@@ -31,7 +32,6 @@ Prepared strip_prefixes(std::u16string_view in, bool prefixes) {
         if (in[i] != u'&' && out.mnemonic == std::u16string::npos) out.mnemonic = out.text.size();
         out.text += in[i];
     }
-    return out;
 }
 
 struct Line {
@@ -41,17 +41,23 @@ struct Line {
 
 bool is_break(char16_t c) { return c == u'\r' || c == u'\n'; }
 
-// Wraps one paragraph at spaces so each line fits `width`; a word wider than
-// that stays whole on its own line.
-void wrap(FontFace& face, std::u16string_view text, size_t base, int width, std::vector<Line>& lines) {
+// Pen positions of the whole text (see pen_positions): the width of a line
+// or a word is the difference of two.
+struct Widths {
+    std::vector<int> at;
+    int of(size_t start, size_t length) const { return at[start + length] - at[start]; }
+};
+
+// Wraps one paragraph (starting at `base` in the text) at spaces so each line
+// fits `width`; a word wider than that stays whole on its own line.
+void wrap(const Widths& widths, std::u16string_view text, size_t base, int width, std::vector<Line>& lines) {
     size_t start = 0;
     while (true) {
         size_t end = start, fit = std::u16string_view::npos;
         while (end < text.size()) {
             size_t word_end = text.find(u' ', end);
             if (word_end == std::u16string_view::npos) word_end = text.size();
-            if (fit != std::u16string_view::npos && run_width(face, text.substr(start, word_end - start)) > width)
-                break;
+            if (fit != std::u16string_view::npos && widths.of(base + start, word_end - start) > width) break;
             fit = word_end;
             end = word_end < text.size() ? word_end + 1 : word_end;
         }
@@ -63,13 +69,11 @@ void wrap(FontFace& face, std::u16string_view text, size_t base, int width, std:
     }
 }
 
-std::vector<Line> split_lines(FontFace& face, std::u16string& text, UINT format, int width) {
-    std::vector<Line> lines;
+void split_lines(const Widths& widths, const std::u16string& text, UINT format, int width, std::vector<Line>& lines) {
+    lines.clear();
     if (format & DT_SINGLELINE) {
-        for (char16_t& c : text)
-            if (is_break(c)) c = u' ';
         lines.push_back({0, text.size()});
-        return lines;
+        return;
     }
     size_t start = 0;
     while (true) {
@@ -77,14 +81,29 @@ std::vector<Line> split_lines(FontFace& face, std::u16string& text, UINT format,
         while (end < text.size() && !is_break(text[end])) ++end;
         std::u16string_view paragraph(text.data() + start, end - start);
         if (format & DT_WORDBREAK)
-            wrap(face, paragraph, start, width, lines);
+            wrap(widths, paragraph, start, width, lines);
         else
             lines.push_back({start, end - start});
         if (end >= text.size()) break;
         start = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
         if (start >= text.size()) break;
     }
-    return lines;
+}
+
+// What one call works with, kept from call to call so that drawing a caption
+// does not allocate. A caption is measured and then drawn, or drawn twice
+// (embossed): the pen positions of the last text stay for the next call.
+struct Scratch {
+    Prepared prepared;
+    Widths widths;
+    std::vector<Line> lines;
+    const FontFace* measured_face = nullptr;  // faces live as long as the program
+    std::u16string measured_text;
+};
+
+Scratch& scratch() {
+    static Scratch s;
+    return s;
 }
 
 }  // namespace
@@ -98,16 +117,27 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
     std::u16string_view source = text ? std::u16string_view(text) : std::u16string_view();
     if (count >= 0 && text) source = std::u16string_view(text, static_cast<size_t>(count));
 
-    Prepared prepared = strip_prefixes(source, !(format & DT_NOPREFIX));
-    std::vector<Line> lines = split_lines(face, prepared.text, format, rect->right - rect->left);
+    Scratch& work = scratch();
+    Prepared& prepared = work.prepared;
+    strip_prefixes(source, !(format & DT_NOPREFIX), prepared);
+    if (format & DT_SINGLELINE)
+        for (char16_t& c : prepared.text)
+            if (is_break(c)) c = u' ';
     const std::u16string& all = prepared.text;
+    if (work.measured_face != &face || work.measured_text != all) {
+        pen_positions(face, all, work.widths.at);
+        work.measured_face = &face;
+        work.measured_text = all;
+    }
+    const Widths& widths = work.widths;
+    std::vector<Line>& lines = work.lines;
+    split_lines(widths, prepared.text, format, rect->right - rect->left, lines);
     int line_height = face.metrics().height;
     int total_height = line_height * static_cast<int>(lines.size());
 
     if (format & DT_CALCRECT) {
         int widest = 0;
-        for (const Line& line : lines)
-            widest = std::max(widest, run_width(face, std::u16string_view(all).substr(line.start, line.length)));
+        for (const Line& line : lines) widest = std::max(widest, widths.of(line.start, line.length));
         rect->right = rect->left + widest;
         rect->bottom = rect->top + total_height;
         return total_height;
@@ -128,7 +158,7 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
     int y = top;
     for (const Line& line : lines) {
         std::u16string_view run = std::u16string_view(all).substr(line.start, line.length);
-        int width = run_width(face, run);
+        int width = widths.of(line.start, line.length);
         int x = rect->left;
         if (format & DT_CENTER)
             x = rect->left + (rect->right - rect->left - width) / 2;

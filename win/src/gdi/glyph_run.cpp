@@ -9,15 +9,16 @@ namespace {
 void paint_glyph(Surface& surface, const Region& clip, const Glyph& g, int x, int y, uint32_t pixel) {
     RECT box{x, y, x + g.width, y + g.rows};
     raster::for_each_part(clip, box, [&](const RECT& part) {
-        for (int py = part.top; py < part.bottom; ++py) {
-            const uint8_t* cov = g.coverage.data() + static_cast<size_t>(py - y) * g.width;
-            uint32_t* row = &surface.pixels[static_cast<size_t>(py) * surface.width];
-            for (int px = part.left; px < part.right; ++px) {
-                unsigned a = cov[px - x];
-                if (a == 255)
-                    row[px] = pixel;
-                else if (a)
-                    row[px] = raster::blend(row[px], pixel, a);
+        // Strides in registers: the pixel stores could otherwise alias them.
+        const int width = part.right - part.left;
+        const size_t cov_stride = static_cast<size_t>(g.width), row_stride = static_cast<size_t>(surface.width);
+        const uint8_t* cov = g.coverage.data() + static_cast<size_t>(part.top - y) * cov_stride + (part.left - x);
+        uint32_t* row = &surface.pixels[static_cast<size_t>(part.top) * row_stride + part.left];
+        for (int py = part.top; py < part.bottom; ++py, cov += cov_stride, row += row_stride) {
+            for (int i = 0; i < width; ++i) {
+                const unsigned a = cov[i];
+                if (a == 0) continue;
+                row[i] = a == 255 ? pixel : raster::blend(row[i], pixel, a);
             }
         }
     });
@@ -38,8 +39,7 @@ void paint_run(const Dc& dc, const Region& clip, const Font& font, int x, int to
     uint32_t pixel = pixel_from_colorref(color);
     int baseline = top + m.ascent;
     int pen = x;
-    for_each_char(face, text, dx, [&](char32_t c, int advance) {
-        const Glyph& g = face.glyph(c);
+    for_each_glyph(face, text, dx, [&](const Glyph& g, int advance) {
         if (g.width > 0) paint_glyph(*dc.surface, clip, g, pen + g.left, baseline - g.top, pixel);
         pen += advance;
     });

@@ -24,7 +24,40 @@ void for_each_char(FontFace& face, std::u16string_view text, const INT* dx, F&& 
     }
 }
 
+// The same with each character's glyph, looked up once: visit(glyph, advance).
+template <class F>
+void for_each_glyph(FontFace& face, std::u16string_view text, const INT* dx, F&& visit) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        int advance = dx ? dx[i] : 0;
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+            if (dx) advance += dx[i];
+        }
+        const Glyph& g = face.glyph(c);
+        visit(g, dx ? advance : g.advance);
+    }
+}
+
 int run_width(FontFace& face, std::u16string_view text, const INT* dx = nullptr);
+
+// The pen position before each UTF-16 unit of `text` and after the last
+// (`text.size() + 1` entries), so that the width of any piece that does not
+// split a surrogate pair is a difference of two entries.
+template <class Out>
+void pen_positions(FontFace& face, std::u16string_view text, Out& out) {
+    out.resize(text.size() + 1);
+    int pen = 0;
+    size_t i = 0;
+    out[0] = 0;
+    for_each_char(face, text, nullptr, [&](char32_t c, int advance) {
+        pen += advance;
+        i += c >= 0x10000 ? 2 : 1;
+        if (c >= 0x10000) out[i - 1] = out[i - 2];
+        out[i] = pen;
+    });
+}
 
 // Paints the glyphs (and the font's underline or strike-out) with their top
 // of cell at surface row `top`, starting at surface column `x`.

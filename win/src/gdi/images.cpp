@@ -21,12 +21,34 @@ namespace {
 // An icon handle holds a reference to its decoded image, which loads of the
 // same resource at the same size share: icons are never drawn into, and a
 // program that loads a tile at every paint decodes it only once.
+// What the mask rule does to a whole row of an icon.
+enum class RowKind : uint8_t {
+    Mixed,   // some pixels keep the screen
+    Opaque,  // the image replaces the screen
+    Clear,   // the screen stays as it is
+};
+
 struct Decoded {
     DibImage image;
     // Icons: what of the screen each pixel keeps under the AND mask
     // (0xFFFFFF where transparent, else 0), ready for the drawing loop.
     std::vector<uint32_t> keep;
+    std::vector<RowKind> rows;  // icons: one per row of the image
 };
+
+void classify_rows(Decoded& icon) {
+    const int width = icon.image.width;
+    icon.rows.assign(static_cast<size_t>(icon.image.height), RowKind::Mixed);
+    for (int y = 0; y < icon.image.height; ++y) {
+        bool opaque = true, clear = true;
+        for (size_t i = static_cast<size_t>(y) * width; i < static_cast<size_t>(y + 1) * width; ++i) {
+            opaque = opaque && icon.keep[i] == 0;
+            clear = clear && icon.keep[i] == 0xFFFFFF && icon.image.pixels[i] == 0;
+        }
+        if (opaque) icon.rows[y] = RowKind::Opaque;
+        if (clear && width > 0) icon.rows[y] = RowKind::Clear;
+    }
+}
 
 // Where an icon loaded from the resources came from: its group, which the
 // desktop window's icon is taken from at its largest.
@@ -146,16 +168,18 @@ std::shared_ptr<const Decoded> decode_icon(HINSTANCE instance, LPCWSTR name, int
     // A size of 0 keeps the image's own size (or the default icon size).
     int width = cx ? cx : (fallback ? fallback : image->width);
     int height = cy ? cy : (fallback ? fallback : image->height);
-    auto icon = std::make_shared<Decoded>(Decoded{scaled(*image, width, height), {}});
+    auto icon = std::make_shared<Decoded>(Decoded{scaled(*image, width, height), {}, {}});
     icon->keep.reserve(icon->image.mask.size());
     for (uint8_t transparent : icon->image.mask) icon->keep.push_back(transparent ? 0xFFFFFF : 0);
+    if (icon->keep.size() == icon->image.pixels.size()) classify_rows(*icon);
     return icon;
 }
 
 std::shared_ptr<const Decoded> decode_bitmap(HINSTANCE instance, LPCWSTR name, int cx, int cy) {
     std::optional<DibImage> image = decode_dib(resource_data(instance, name, RT_BITMAP), false);
     if (!image) return nullptr;
-    return std::make_shared<const Decoded>(Decoded{scaled(*image, cx ? cx : image->width, cy ? cy : image->height), {}});
+    DibImage sized = scaled(*image, cx ? cx : image->width, cy ? cy : image->height);
+    return std::make_shared<const Decoded>(Decoded{std::move(sized), {}, {}});
 }
 
 std::shared_ptr<const Decoded> decoded(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, UINT flags) {
@@ -304,7 +328,31 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT s
     const bool use_mask = flags & DI_MASK, use_image = flags & DI_IMAGE;
     const bool blended = use_image && use_mask && !image->alpha.empty();
     const bool same_width = width == image->width, same_height = height == image->height;
+    const std::vector<RowKind>& kinds = found->decoded->rows;
+    // The common case: an opaque icon at its own size, row by row.
+    const bool by_rows = same_width && same_height && use_mask && use_image && !blended && !keep_screen.empty() &&
+                         kinds.size() == static_cast<size_t>(image->height);
     raster::for_each_part(dc->clip, target, [&](const RECT& part) {
+        if (by_rows) {
+            const size_t count = static_cast<size_t>(part.right - part.left);
+            const size_t first = static_cast<size_t>(part.top - target.top) * image->width + (part.left - target.left);
+            const uint32_t* pixels = image->pixels.data() + first;
+            const uint32_t* keep = keep_screen.data() + first;
+            const RowKind* kind = kinds.data() + (part.top - target.top);
+            const size_t image_stride = static_cast<size_t>(image->width);
+            const size_t surface_stride = static_cast<size_t>(dc->surface->width);
+            uint32_t* row = &dc->surface->pixels[static_cast<size_t>(part.top) * surface_stride + part.left];
+            for (int ty = part.top; ty < part.bottom; ++ty, ++kind) {
+                if (*kind == RowKind::Opaque)
+                    std::copy_n(pixels, count, row);
+                else if (*kind == RowKind::Mixed)
+                    mask_row(row, pixels, keep, count);
+                pixels += image_stride;
+                keep += image_stride;
+                row += surface_stride;
+            }
+            return;
+        }
         for (int ty = part.top; ty < part.bottom; ++ty) {
             const size_t dy = static_cast<size_t>(ty - target.top);
             const size_t row_start = (same_height ? dy : dy * image->height / height) * image->width;

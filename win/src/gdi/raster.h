@@ -37,11 +37,25 @@ void apply(const Dc& dc, const RECT& r, Op&& op) {
     });
 }
 
+// Sets a block of `rows` rows of `width` pixels, `stride` apart. Lines one or
+// two pixels wide (the edges of buttons and frames) are stored pixel by
+// pixel: a vector loop's setup would cost more than the row itself.
+inline void fill_block(uint32_t* first, int width, int rows, int stride, uint32_t pixel) {
+    if (width <= 2) {
+        for (; rows > 0; --rows, first += stride) {
+            first[0] = pixel;
+            if (width == 2) first[1] = pixel;
+        }
+        return;
+    }
+    for (; rows > 0; --rows, first += stride) std::fill_n(first, width, pixel);
+}
+
 inline void fill(const Dc& dc, const RECT& r, uint32_t pixel) {
     Surface& s = *dc.surface;
     for_each_part(dc.clip, r, [&](const RECT& part) {
-        for (int y = part.top; y < part.bottom; ++y)
-            std::fill_n(&s.pixels[static_cast<size_t>(y) * s.width + part.left], part.right - part.left, pixel);
+        fill_block(&s.pixels[static_cast<size_t>(part.top) * s.width + part.left], part.right - part.left,
+                   part.bottom - part.top, s.width, pixel);
     });
 }
 
@@ -53,13 +67,17 @@ inline void plot(const Dc& dc, int x, int y, uint32_t pixel) {
     if (dc.clip.contains(x, y)) dc.surface->at(x, y) = pixel;
 }
 
-// `src` over `dst` at coverage `a` (0 to 255), each channel rounded.
+// `src` over `dst` at coverage `a` (0 to 255), each channel rounded:
+// (d * (255 - a) + s * a + 127) / 255, red and blue side by side in 16-bit
+// lanes of one word (no lane goes past 65152), divided by 255 as
+// (x + 1 + x / 256) / 256, which is exact up to 65535.
 inline uint32_t blend(uint32_t dst, uint32_t src, unsigned a) {
-    auto channel = [&](int shift) {
-        unsigned d = (dst >> shift) & 0xFF, s = (src >> shift) & 0xFF;
-        return ((d * (255 - a) + s * a + 127) / 255) << shift;
-    };
-    return channel(16) | channel(8) | channel(0);
+    const unsigned rest = 255 - a;
+    uint32_t rb = (dst & 0xFF00FF) * rest + (src & 0xFF00FF) * a + 0x7F007F;
+    rb = ((rb + 0x10001 + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    uint32_t g = ((dst >> 8) & 0xFF) * rest + ((src >> 8) & 0xFF) * a + 0x7F;
+    g = (g + 1 + (g >> 8)) >> 8;
+    return rb | (g << 8);
 }
 
 }  // namespace win::gdi::raster

@@ -64,10 +64,19 @@ void Region::add(const Region& other) {
 }
 
 void Region::subtract(const RECT& rect) {
-    if (is_empty(rect) || !intersects(rect)) return;
-    RectStorage kept;
-    for (const RECT& r : rects_.view()) append_difference(r, rect, kept);
-    rects_ = std::move(kept);
+    if (is_empty(rect)) return;
+    // The rectangles before the first one that meets `rect` stay as they
+    // are; from there on each is replaced by what is left of it.
+    const size_t count = rects_.size();
+    const RECT* rects = rects_.data();
+    size_t first = 0;
+    while (first < count && is_empty(intersection(rects[first], rect))) ++first;
+    if (first == count) return;
+    RectStorage rest;
+    for (size_t i = first; i < count; ++i) append_difference(rects[i], rect, rest);
+    rects_.truncate(first);
+    rects_.reserve(first + rest.size());
+    for (const RECT& r : rest.view()) rects_.push_back(r);
 }
 
 void Region::subtract(const Region& other) {

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <winlayer/resource_table.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -23,9 +25,14 @@ constexpr uint32_t kResourceTag = static_cast<uint32_t>(win::HandleKind::Resourc
 
 const WinResourceTable* table() { return &win_program_resources ? &win_program_resources : nullptr; }
 
+// Names compare without case, character by character up to the end of
+// either: equal_ignore_case without measuring both first.
 bool same_id(LPCWSTR a, LPCWSTR b) {
     if (IS_INTRESOURCE(a) || IS_INTRESOURCE(b)) return a == b;
-    return win::text::equal_ignore_case(a, b);
+    for (;; ++a, ++b) {
+        if (*a != *b && win::text::to_upper(*a) != win::text::to_upper(*b)) return false;
+        if (!*a) return true;
+    }
 }
 
 const WinResourceEntry* entry_of(HRSRC resource) {
@@ -53,20 +60,22 @@ HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
         return nullptr;
     }
     // Programs ask for the same few resources over and over (a sound at
-    // every frame of a roll): the last one found is tried first. Names
-    // compare without case, so the first entry matching it is also the first
-    // entry matching any name it matches.
-    thread_local size_t last_found = SIZE_MAX;
+    // every frame of a roll, a tile at every paint): the last few found are
+    // tried first, the latest first. Names compare without case, so the
+    // first entry matching a name is also the first entry matching any name
+    // it matches.
+    thread_local std::array<size_t, 4> recent{SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
     auto handle_of = [](size_t i) { return win::make_handle<HRSRC>(kResourceTag | static_cast<uint32_t>(i + 1)); };
-    if (t && last_found < t->count && same_id(t->entries[last_found].type, type) &&
-        same_id(t->entries[last_found].name, name))
-        return handle_of(last_found);
+    for (size_t i : recent)
+        if (t && i < t->count && same_id(t->entries[i].type, type) && same_id(t->entries[i].name, name))
+            return handle_of(i);
     bool type_seen = false;
     for (size_t i = 0; t && i < t->count; ++i) {
         if (!same_id(t->entries[i].type, type)) continue;
         type_seen = true;
         if (same_id(t->entries[i].name, name)) {
-            last_found = i;
+            std::copy_backward(recent.begin(), recent.end() - 1, recent.end());
+            recent[0] = i;
             return handle_of(i);
         }
     }
@@ -88,11 +97,14 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
 LPVOID LockResource(HGLOBAL data) {
     const WinResourceTable* t = table();
     if (!data || !t) return nullptr;
-    thread_local size_t last_locked = SIZE_MAX;  // as FindResourceW, the same few again and again
-    if (last_locked < t->count && t->entries[last_locked].data == data) return data;
+    // As FindResourceW, the same few again and again: the last four first.
+    thread_local std::array<size_t, 4> recent{SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
+    for (size_t i : recent)
+        if (i < t->count && t->entries[i].data == data) return data;
     for (size_t i = 0; i < t->count; ++i)
         if (t->entries[i].data == data) {
-            last_locked = i;
+            std::copy_backward(recent.begin(), recent.end() - 1, recent.end());
+            recent[0] = i;
             return data;
         }
     return nullptr;

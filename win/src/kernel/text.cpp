@@ -4,13 +4,6 @@ namespace win::text {
 
 std::u16string_view view(LPCWSTR s) { return s ? std::u16string_view(s) : std::u16string_view(); }
 
-WCHAR to_upper(WCHAR c) {
-    if (c >= u'a' && c <= u'z') return static_cast<WCHAR>(c - u'a' + u'A');
-    // Latin-1 letters, as the resource and registry names may use them.
-    if (c >= 0xe0 && c <= 0xfe && c != 0xf7) return static_cast<WCHAR>(c - 0x20);
-    return c;
-}
-
 bool equal_ignore_case(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)

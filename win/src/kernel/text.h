@@ -11,7 +11,12 @@ namespace win::text {
 
 std::u16string_view view(LPCWSTR s);  // empty for null
 bool equal_ignore_case(std::u16string_view a, std::u16string_view b);
-WCHAR to_upper(WCHAR c);
+// Latin-1 letters too, as the resource and registry names may use them.
+inline WCHAR to_upper(WCHAR c) {
+    if (c >= u'a' && c <= u'z') return static_cast<WCHAR>(c - u'a' + u'A');
+    if (c >= 0xe0 && c <= 0xfe && c != 0xf7) return static_cast<WCHAR>(c - 0x20);
+    return c;
+}
 
 std::string to_utf8(std::u16string_view s);
 std::u16string from_utf8(std::string_view s);

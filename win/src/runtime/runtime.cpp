@@ -37,9 +37,9 @@ void keep_title() {
             host().set_icon(width, height, argb);
         shown_icon = icon;
     }
-    std::u16string title = user::active_title();
+    const std::u16string& title = user::active_title();
     if (g_title_set && title == g_title) return;
-    g_title = std::move(title);
+    g_title = title;
     g_title_set = true;
     host().set_title(text::to_utf8(g_title));
 }

@@ -14,6 +14,14 @@ namespace {
 std::deque<WindowClass> g_classes;
 ATOM g_next_atom = 0xC000;
 
+// class_of_proc's last answer: CallWindowProcW asks about the same procedure
+// at every message. Classes are only ever added, which forgets it.
+struct ProcAnswer {
+    WNDPROC proc = nullptr;
+    const WindowClass* cls = nullptr;
+};
+ProcAnswer g_last_proc;
+
 bool matches(const WindowClass& c, LPCWSTR name) {
     if (IS_INTRESOURCE(name)) return c.atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(name));
     return text::equal_ignore_case(c.name, text::view(name));
@@ -43,6 +51,7 @@ ATOM add_class(const WNDCLASSW& wc, bool system) {
     c.background = wc.hbrBackground;
     c.system = system;
     g_classes.push_back(std::move(c));
+    g_last_proc = {};
     return g_classes.back().atom;
 }
 
@@ -66,9 +75,15 @@ const WindowClass* find_class(LPCWSTR name, HINSTANCE instance) {
 }
 
 const WindowClass* class_of_proc(WNDPROC proc) {
+    if (proc && proc == g_last_proc.proc) return g_last_proc.cls;
+    const WindowClass* found = nullptr;
     for (const WindowClass& c : g_classes)
-        if (c.proc == proc) return &c;
-    return nullptr;
+        if (c.proc == proc) {
+            found = &c;
+            break;
+        }
+    g_last_proc = {proc, found};
+    return found;
 }
 
 void note_superclass(const Window* w, WNDPROC base_proc) {

@@ -117,7 +117,7 @@ BOOL DestroyWindow(HWND hwnd) {
     if (w->style & WS_VISIBLE) {
         gdi::Region area(screen_rect(w));
         w->style &= ~WS_VISIBLE;
-        forget_visible(w, screen_rect(w));
+        forget_visible();
         expose(area);
     }
     focus_lost_window(w);

@@ -32,14 +32,14 @@ void recalc_client(Window* w) {
     RECT client{r.left - w->rect.left, r.top - w->rect.top, r.right - w->rect.left, r.bottom - w->rect.top};
     if (!EqualRect(&client, &w->client)) {
         w->client = client;
-        forget_visible(w, RECT{});  // the window's own client area and its children moved
+        forget_visible();  // the window's own client area and its children moved
     }
 }
 
 void set_style(Window* w, DWORD style) {
     DWORD old = w->style;
     w->style = style;
-    if ((old ^ style) & (WS_VISIBLE | WS_CLIPCHILDREN)) forget_visible(w, screen_rect(w));
+    if ((old ^ style) & (WS_VISIBLE | WS_CLIPCHILDREN)) forget_visible();
     if ((old ^ style) & (WS_CAPTION | WS_SYSMENU)) invalidate_frame(w);
 }
 
@@ -55,11 +55,7 @@ bool set_window_rect(Window* w, const RECT& rect, bool repaint) {
     recalc_client(w);
     RECT new_screen = screen_rect(w);
     RECT new_client = screen_client(w);
-    if (moved || sized) {
-        RECT covered;
-        UnionRect(&covered, &old_screen, &new_screen);
-        forget_visible(w, covered);
-    }
+    if (moved || sized) forget_visible();
 
     if (is_shown(w) && (moved || sized || repaint)) {
         gdi::Region changed(old_screen);
@@ -189,7 +185,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
         if (!find_window(hwnd)) return was_visible;
         if (show) {
             w->style |= WS_VISIBLE;
-            forget_visible(w, screen_rect(w));
+            forget_visible();
             if (is_shown(w)) {
                 expose(gdi::Region(screen_rect(w)));
                 invalidate_frame(w);
@@ -199,7 +195,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
             bool was_shown = is_shown(w);
             RECT area = screen_rect(w);
             w->style &= ~WS_VISIBLE;
-            forget_visible(w, area);
+            forget_visible();
             if (was_shown) expose(gdi::Region(area));
             focus_lost_window(w);
         }

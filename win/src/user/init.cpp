@@ -60,8 +60,9 @@ void external_close() {
     PostMessageW(main->hwnd, WM_CLOSE, 0, 0);
 }
 
-std::u16string active_title() {
-    if (!desktop()) return {};
+const std::u16string& active_title() {
+    static const std::u16string none;
+    if (!desktop()) return none;
     Window* w = active_window();
     if (!w)
         for (Window* c : desktop()->children)
@@ -69,7 +70,7 @@ std::u16string active_title() {
                 w = c;
                 break;
             }
-    return w ? w->text : std::u16string();
+    return w ? w->text : none;
 }
 
 bool any_window_shown() {

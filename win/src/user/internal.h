@@ -36,14 +36,15 @@ int frame_width(const Window* w);
 // The part of the screen a window can draw on: its client area or its
 // whole window, minus what lies on top of it.
 gdi::Region visible_region(const Window* w, bool client_only);
+// The same outside the client area: where the frame shows.
+gdi::Region visible_frame(const Window* w);
 // Invalidates, on every window, the part of its visible area that lies in
 // `screen_area` (expose after a move, hide or show).
 void expose(const gdi::Region& screen_area);
-// Drops the visible regions that a change of `w` (a move, a resize, showing,
-// hiding, the z-order, linking or unlinking) can have touched: those of its
-// own subtree and of every window that meets `screen_area`, the screen
-// rectangle the change covers (before and after).
-void forget_visible(Window* w, const RECT& screen_area);
+// Drops the visible regions worked out so far: called at every change of
+// the window tree (a move, a resize, showing, hiding, the z-order, linking
+// or unlinking).
+void forget_visible();
 void invalidate_client(Window* w, const RECT* client_rect, bool erase, bool children);
 void invalidate_frame(Window* w);
 void validate(Window* w);

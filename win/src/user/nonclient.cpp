@@ -82,9 +82,12 @@ void paint_frame(Window* w) {
 
 // The default WM_NCPAINT: frame, edges and caption around the client area.
 void draw_frame(Window* w) {
-    HDC hdc = GetWindowDC(w->hwnd);
+    // A window DC clipped to the frame alone: the visible region of a window
+    // with many children is many pieces, and all of them lie inside the
+    // client area.
+    const RECT place = screen_rect(w);
+    HDC hdc = gdi::create_dc(gdi::screen(), POINT{place.left, place.top}, visible_frame(w), w->hwnd);
     if (!hdc) return;
-    ExcludeClipRect(hdc, w->client.left, w->client.top, w->client.right, w->client.bottom);
     RECT r{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
     if ((w->style & WS_DLGFRAME) || (w->ex_style & WS_EX_DLGMODALFRAME) || (w->style & WS_THICKFRAME)) {
         DrawEdge(hdc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);

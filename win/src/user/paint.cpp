@@ -20,34 +20,12 @@ bool meet(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// Everything a window or its children can show lies in its rectangle or its
-// client area (children are clipped to the client area). Given the origin of
-// its parent's client area on the screen: whether that reaches `area`, and
-// where the window's own client area starts.
-inline bool reaches(const Window* w, POINT parent_origin, const RECT& area, POINT& client_origin) {
-    RECT r = w->rect;
-    if (w != desktop()) r = {r.left + parent_origin.x, r.top + parent_origin.y, r.right + parent_origin.x,
-                             r.bottom + parent_origin.y};
-    client_origin = {r.left + w->client.left, r.top + w->client.top};
-    if (meet(r, area)) return true;
-    const RECT client{client_origin.x, client_origin.y, r.left + w->client.right, r.top + w->client.bottom};
-    return meet(client, area);
-}
-
-void forget_tree(Window* w) {
-    w->visible_window.reset();
-    w->visible_client.reset();
-    for (Window* c : w->children) forget_tree(c);
-}
-
-void forget_meeting(Window* w, POINT parent_origin, const RECT& area) {
-    POINT origin;
-    if (!(w->style & WS_VISIBLE)) return;  // shown again, it is forgotten then
-    if (!reaches(w, parent_origin, area, origin)) return;
-    w->visible_window.reset();
-    w->visible_client.reset();
-    for (Window* c : w->children) forget_meeting(c, origin, area);
-}
+// Any change of the window tree (a move, a resize, showing, hiding, the
+// z-order, linking and unlinking) starts a new generation, and the visible
+// regions of older ones are worked out again when next asked for. Between
+// changes a window is painted many times (each frame of a roll); a change
+// touches most of what is painted after it anyway.
+uint64_t g_generation = 1;
 
 // The visible part of `base` (a screen rectangle of `w`): inside every
 // ancestor's client area and the screen, without the shown siblings above it
@@ -85,10 +63,24 @@ gdi::Region compute_visible(const Window* w, const RECT& base) {
     return r;
 }
 
+bool is_current(const Window::VisibleCache& cache) { return cache.generation == g_generation; }
+
+// A window without a frame shows the same as its client area: one region
+// serves both.
+Window::VisibleCache& cache_of(const Window* w, bool client_only) {
+    const RECT& c = w->client;
+    const bool frameless =
+        c.left == 0 && c.top == 0 && c.right == w->rect.right - w->rect.left && c.bottom == w->rect.bottom - w->rect.top;
+    return client_only || frameless ? w->visible_client : w->visible_window;
+}
+
 const gdi::Region& cached_visible(const Window* w, bool client_only) {
-    std::optional<gdi::Region>& cache = client_only ? w->visible_client : w->visible_window;
-    if (!cache) cache = compute_visible(w, client_only ? screen_client(w) : screen_rect(w));
-    return *cache;
+    Window::VisibleCache& cache = cache_of(w, client_only);
+    if (!is_current(cache)) {
+        cache.region = compute_visible(w, client_only ? screen_client(w) : screen_rect(w));
+        cache.generation = g_generation;
+    }
+    return cache.region;
 }
 
 // The visible part inside `within`: from the cache when it is there, else
@@ -96,10 +88,10 @@ const gdi::Region& cached_visible(const Window* w, bool client_only) {
 // WS_CLIPCHILDREN has a visible region of many pieces, and a small change
 // near it should not make all of them again.
 gdi::Region visible_within(const Window* w, bool client_only, const RECT& within) {
-    const std::optional<gdi::Region>& cache = client_only ? w->visible_client : w->visible_window;
+    const Window::VisibleCache& cache = cache_of(w, client_only);
     gdi::Region part;
-    if (cache) {
-        part = *cache;
+    if (is_current(cache)) {
+        part = cache.region;
         part.intersect(within);
     } else {
         const RECT whole = client_only ? screen_client(w) : screen_rect(w);
@@ -111,26 +103,62 @@ gdi::Region visible_within(const Window* w, bool client_only, const RECT& within
     return part;
 }
 
-void expose_tree(Window* w, POINT parent_origin, const gdi::Region& area, const RECT& area_bounds) {
-    POINT origin;
-    if (!(w->style & WS_VISIBLE)) return;
-    if (!reaches(w, parent_origin, area_bounds, origin)) return;
-    gdi::Region vis = visible_within(w, false, area_bounds);
-    vis.intersect(area);
-    if (!vis.empty()) {
-        RECT client = screen_client(w);
-        gdi::Region inside = vis;
+// Exposes what of `shown` (screen pixels where `w` may show: inside the
+// screen and every ancestor's client area, without the siblings above it at
+// every level) lies in the shown window `w`, and passes the rest down to its
+// children from the top of their order, each taking its own rectangle away
+// from those below it. One walk from the top gives every window exactly its
+// visible part of the area, without working out any window's whole region.
+void expose_tree(Window* w, POINT parent_origin, const gdi::Region& shown) {
+    RECT r = w->rect;
+    if (w != desktop()) OffsetRect(&r, parent_origin.x, parent_origin.y);
+    const POINT origin{r.left + w->client.left, r.top + w->client.top};
+    const RECT client{origin.x, origin.y, r.left + w->client.right, r.top + w->client.bottom};
+    auto on_screen = [&origin](const Window* c) {
+        return RECT{c->rect.left + origin.x, c->rect.top + origin.y, c->rect.right + origin.x,
+                    c->rect.bottom + origin.y};
+    };
+
+    gdi::Region own = shown;
+    own.intersect(r);
+    if (!own.empty() && (w->style & WS_CLIPCHILDREN)) {
+        const RECT bounds = own.bounds();
+        for (const Window* c : w->children) {
+            if (!(c->style & WS_VISIBLE)) continue;
+            const RECT covered = on_screen(c);
+            if (meet(covered, bounds)) own.subtract(covered);
+        }
+    }
+    if (!own.empty()) {
+        gdi::Region inside = own;
         inside.intersect(client);
         if (!inside.empty()) {
             inside.offset(-client.left, -client.top);
             w->update.add(inside);
             w->erase = true;
         }
-        gdi::Region frame = vis;
-        frame.subtract(client);
-        if (!frame.empty()) w->frame_dirty = true;
+        own.subtract(client);
+        if (!own.empty()) w->frame_dirty = true;
     }
-    for (Window* c : w->children) expose_tree(c, origin, area, area_bounds);
+
+    gdi::Region below = shown;
+    below.intersect(client);
+    if (below.empty()) return;
+    // `bounds` only ever holds more than what is left below, which is enough
+    // to pass over the windows that cannot be reached.
+    const RECT bounds = below.bounds();
+    for (Window* c : w->children) {
+        if (!(c->style & WS_VISIBLE)) continue;
+        const RECT covered = on_screen(c);
+        const RECT inner{covered.left + c->client.left, covered.top + c->client.top, covered.left + c->client.right,
+                         covered.top + c->client.bottom};
+        if (!meet(covered, bounds) && !meet(inner, bounds)) continue;
+        expose_tree(c, origin, below);
+        if (meet(covered, bounds)) {
+            below.subtract(covered);
+            if (below.empty()) return;
+        }
+    }
 }
 
 Window* first_to_paint(Window* w) {
@@ -154,14 +182,20 @@ bool pending_in(const Window* w) {
 
 gdi::Region visible_region(const Window* w, bool client_only) { return cached_visible(w, client_only); }
 
-void expose(const gdi::Region& screen_area) {
-    if (desktop() && !screen_area.empty()) expose_tree(desktop(), POINT{0, 0}, screen_area, screen_area.bounds());
+gdi::Region visible_frame(const Window* w) {
+    gdi::Region bands(screen_rect(w));
+    bands.subtract(screen_client(w));
+    gdi::Region frame;
+    for (const RECT& band : bands.rects()) frame.add(compute_visible(w, band));
+    return frame;
 }
 
-void forget_visible(Window* w, const RECT& screen_area) {
-    forget_tree(w);
-    if (desktop() && !IsRectEmpty(&screen_area)) forget_meeting(desktop(), POINT{0, 0}, screen_area);
+void expose(const gdi::Region& screen_area) {
+    if (desktop() && !screen_area.empty() && (desktop()->style & WS_VISIBLE))
+        expose_tree(desktop(), POINT{0, 0}, screen_area);
 }
+
+void forget_visible() { ++g_generation; }
 
 void invalidate_client(Window* w, const RECT* client_rect, bool erase, bool children) {
     RECT all{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};

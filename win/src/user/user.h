@@ -24,7 +24,7 @@ bool is_button_class(HWND hwnd);
 
 // Title and icon (small, else big, else null) of the active top-level
 // window, for the host's desktop window.
-std::u16string active_title();
+const std::u16string& active_title();
 // Some top-level window of the program is shown.
 bool any_window_shown();
 HICON active_icon();

@@ -84,10 +84,14 @@ struct Window {
     bool frame_dirty = false;
 
     // What of the whole window and of its client area can be seen, in
-    // screen coordinates: worked out when first asked for, kept until a
-    // change of the window tree can touch it (forget_visible).
-    mutable std::optional<gdi::Region> visible_window;
-    mutable std::optional<gdi::Region> visible_client;
+    // screen coordinates: worked out when first asked for, kept while the
+    // window tree stays as it was then (the generation of forget_visible).
+    struct VisibleCache {
+        gdi::Region region;
+        uint64_t generation = 0;  // 0: never worked out
+    };
+    mutable VisibleCache visible_window;
+    mutable VisibleCache visible_client;
 
     HICON small_icon = nullptr;
     HICON big_icon = nullptr;

@@ -27,7 +27,7 @@ Window* g_desktop = nullptr;
 
 void unlink(Window* w) {
     if (!w->parent) return;
-    forget_visible(w, screen_rect(w));
+    forget_visible();
     forget_items(w->parent);
     auto& siblings = w->parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), w), siblings.end());
@@ -70,25 +70,25 @@ Window* top_level_of(Window* w) {
     return (w && w->parent == g_desktop) ? w : nullptr;
 }
 
-RECT screen_rect(const Window* w) {
-    RECT r = w->rect;
-    if (w->parent && w->parent != g_desktop) {
-        POINT o = client_origin(w->parent);
-        OffsetRect(&r, o.x, o.y);
+// Windows nest a few levels deep: the offset of a window's parent's client
+// area is summed up the chain.
+POINT client_origin(const Window* w) {
+    POINT o{0, 0};
+    for (; w && w != g_desktop; w = w->parent) {
+        o.x += w->rect.left + w->client.left;
+        o.y += w->rect.top + w->client.top;
     }
-    return r;
+    return o;
 }
 
-POINT client_origin(const Window* w) {
-    RECT r = screen_rect(w);
-    return {r.left + w->client.left, r.top + w->client.top};
+RECT screen_rect(const Window* w) {
+    const POINT o = w->parent ? client_origin(w->parent) : POINT{0, 0};
+    return {w->rect.left + o.x, w->rect.top + o.y, w->rect.right + o.x, w->rect.bottom + o.y};
 }
 
 RECT screen_client(const Window* w) {
-    RECT r = w->client;
-    RECT s = screen_rect(w);
-    OffsetRect(&r, s.left, s.top);
-    return r;
+    const RECT s = screen_rect(w);
+    return {w->client.left + s.left, w->client.top + s.top, w->client.right + s.left, w->client.bottom + s.top};
 }
 
 bool is_shown(const Window* w) {
@@ -128,7 +128,7 @@ void link_child(Window* parent, Window* w, bool on_top) {
         parent->children.insert(parent->children.begin(), w);
     else
         parent->children.push_back(w);
-    forget_visible(w, screen_rect(w));
+    forget_visible();
     forget_items(parent);
 }
 
@@ -138,7 +138,7 @@ void bring_to_top(Window* w) {
     auto& s = parent->children;
     s.erase(std::remove(s.begin(), s.end(), w), s.end());
     s.insert(s.begin(), w);
-    forget_visible(w, screen_rect(w));
+    forget_visible();
     forget_items(parent);
     // Owned windows stay above their owner.
     if (parent == g_desktop) {
