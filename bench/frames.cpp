@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -203,20 +204,40 @@ RollFigures play_turns(int turns, pid_t server) {
     return figures;
 }
 
-// Each thread's CPU so far, for the notes under the table.
-void print_thread_cpu() {
-    std::filesystem::path tasks = "/proc/self/task";
+// Time on a CPU and times scheduled of each live thread of a process, for
+// the notes under the table: where the CPU of the rolls goes, and how often
+// each thread is woken for it.
+struct ThreadRuns {
+    std::string name;
+    double ms = 0;
+    double runs = 0;
+};
+using Threads = std::map<std::string, ThreadRuns>;  // by thread id
+
+Threads threads_of(const std::string& process) {
+    Threads threads;
     std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(tasks, ignored)) {
+    for (const auto& entry : std::filesystem::directory_iterator(process + "/task", ignored)) {
+        ThreadRuns& t = threads[entry.path().filename().string()];
         std::ifstream comm(entry.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
+        std::getline(comm, t.name);
         std::ifstream schedstat(entry.path() / "schedstat");
-        double ns = 0;
-        schedstat >> ns;
-        double runs = 0, waits = 0;
-        schedstat >> waits >> runs;
-        std::printf("#   thread %s: %.1f ms on a CPU, %.0f times scheduled\n", name.c_str(), ns / 1e6, runs);
+        double ns = 0, waits = 0;
+        schedstat >> ns >> waits >> t.runs;
+        t.ms = ns / 1e6;
+    }
+    return threads;
+}
+
+// What each thread did since `before` (a thread born since counts whole).
+void print_thread_runs(const Threads& before, const Threads& after, int frames) {
+    for (const auto& [id, t] : after) {
+        ThreadRuns was;
+        if (auto found = before.find(id); found != before.end()) was = found->second;
+        const double runs = t.runs - was.runs;
+        if (runs <= 0) continue;
+        std::printf("#   thread %s: %.1f ms on a CPU, %.0f times scheduled (%.2f a frame)\n", t.name.c_str(),
+                    t.ms - was.ms, runs, runs / std::max(frames, 1));
     }
 }
 
@@ -317,11 +338,15 @@ int main(int argc, char** argv) {
     std::printf("# SDL2 host at 3x under Xvfb %s, SDL_AUDIODRIVER=dummy\n", xvfb.display().c_str());
     row("full repaint of the main window at 1x (µs)", format("%.0f", full_repaint_us(quick ? 50 : 500)), "");
 
+    const std::string server = "/proc/" + std::to_string(xvfb.pid());
+    const Threads here_before = threads_of("/proc/self"), server_before = threads_of(server);
     RollFigures rolls = play_turns(turns, xvfb.pid());
+    const Threads here_after = threads_of("/proc/self"), server_after = threads_of(server);
     const double per_frame = (rolls.program_cpu + rolls.server_cpu) / std::max(rolls.frames, 1);
     std::printf("# %d dice rolled in %d animation frames; CPU %.0f ms here, %.0f ms in the X server\n",
                 static_cast<int>(rolls.wall.size()), rolls.frames, rolls.program_cpu, rolls.server_cpu);
-    print_thread_cpu();
+    print_thread_runs(here_before, here_after, rolls.frames);
+    print_thread_runs(server_before, server_after, rolls.frames);
     row("dice roll at 3x: CPU per animation frame, program + X server (ms)", format("%.3f", per_frame), "≤ 0.5");
     row("dice roll at 3x: CPU per animation frame, X server's share (ms)",
         format("%.3f", rolls.server_cpu / std::max(rolls.frames, 1)), "");
