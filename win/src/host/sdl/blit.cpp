@@ -32,6 +32,17 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
+ShownFrame shown_frame(const SDL_Surface* target, const Viewport& viewport) {
+    ShownFrame shown;
+    shown.viewport = viewport;
+    if (!target || !holds_screen_pixels(target)) return shown;
+    shown.pixels = static_cast<const uint8_t*>(target->pixels);
+    shown.pitch = target->pitch;
+    shown.width = target->w;
+    shown.height = target->h;
+    return shown;
+}
+
 void clear_letterbox(SDL_Surface* target, const Viewport& v) {
     if (!target) return;
     const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);

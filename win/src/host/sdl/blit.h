@@ -12,6 +12,10 @@
 
 namespace win::sdl {
 
+// The frame `target` shows, for comparing the screen with: readable where
+// the surface holds the screen's own pixels (XRGB or ARGB words).
+ShownFrame shown_frame(const SDL_Surface* target, const Viewport& viewport);
+
 // Paints black what lies around the scaled screen: needed only when the
 // layout changes, since the screen covers the rest.
 void clear_letterbox(SDL_Surface* target, const Viewport& viewport);

@@ -259,17 +259,18 @@ private:
         }
         const gdi::Surface& screen = gdi::screen();
         const std::vector<RECT> drawn = gdi::screen_damage::take();
-        const std::vector<sdl::ScreenRect>& changed = changes_.take(screen, drawn);
-        if (changed.empty() && !whole_window_) return;
-
-        last_frame_ = Clock::now();
-        update_rects_.clear();
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        const std::vector<sdl::ScreenRect>& changed =
+            changes_.take(screen, drawn, sdl::shown_frame(surface, viewport_));
+        update_rects_.clear();
         for (const sdl::ScreenRect& part : changed) {
             SDL_Rect covered = sdl::blit_scaled(screen, part, surface, viewport_, scratch_row_);
             if (covered.w > 0 && covered.h > 0) update_rects_.push_back(covered);
         }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        if (update_rects_.empty() && !whole_window_) return;
+
+        last_frame_ = Clock::now();
         if (whole_window_) {
             whole_window_ = false;
             SDL_UpdateWindowSurface(window_);
