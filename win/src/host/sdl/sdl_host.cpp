@@ -19,6 +19,7 @@
 #include "host/sdl/key_map.h"
 #include "host/sdl/screen_changes.h"
 #include "host/sdl/viewport.h"
+#include "host/sdl/x11_present.h"
 #include "kernel/text.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
@@ -32,6 +33,7 @@ class SdlHost final : public Host {
 public:
     ~SdlHost() override {
         audio_.reset();
+        x11_.reset();
         if (window_) SDL_DestroyWindow(window_);
         if (started_) SDL_Quit();
     }
@@ -256,6 +258,7 @@ private:
             sdl::clear_letterbox(surface, viewport_);
             changes_.forget();
             whole_window_ = true;
+            x11_ = sdl::X11Present::open(window_, surface);
         }
         const gdi::Surface& screen = gdi::screen();
         const std::vector<RECT> drawn = gdi::screen_damage::take();
@@ -274,7 +277,7 @@ private:
         if (whole_window_) {
             whole_window_ = false;
             SDL_UpdateWindowSurface(window_);
-        } else if (!update_rects_.empty()) {
+        } else if (!update_rects_.empty() && !(x11_ && x11_->send(update_rects_))) {
             SDL_UpdateWindowSurfaceRects(window_, update_rects_.data(), static_cast<int>(update_rects_.size()));
         }
     }
@@ -389,6 +392,7 @@ private:
     int surface_height_ = 0;
     sdl::ScreenChanges changes_;
     std::vector<SDL_Rect> update_rects_;
+    std::unique_ptr<sdl::X11Present> x11_;  // on an X server: small changes sent without a reply
     std::vector<uint32_t> scratch_row_;
     std::unique_ptr<sdl::AudioOutput> audio_;
     Clock::time_point start_time_{};
