@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -134,11 +135,19 @@ int best_row() {
     return best;
 }
 
+double ms(const timeval& t) { return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_usec) / 1000; }
+
 double process_cpu_ms() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_usec) / 1000; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The main thread's CPU in the program itself and in the kernel for it.
+std::pair<double, double> main_thread_user_system_ms() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return {ms(usage.ru_utime), ms(usage.ru_stime)};
 }
 
 // The dice of one command's rolls: each die's frames, then its settling
@@ -172,6 +181,7 @@ struct RollFigures {
     std::vector<double> wall, paused;
     int frames = 0;
     double program_cpu = 0, server_cpu = 0;
+    double main_user = 0, main_system = 0;
 };
 
 void roll(int id, RollFigures& figures) {
@@ -190,6 +200,7 @@ void roll(int id, RollFigures& figures) {
 RollFigures play_turns(int turns, pid_t server) {
     RollFigures figures;
     const double cpu = process_cpu_ms(), server_cpu = benchkit::run_ms(server);
+    const auto [user, system] = main_thread_user_system_ms();
     roll(NewGameButton, figures);
     for (int turn = 0; turn < turns; ++turn) {
         for (int reroll = 0; reroll < 2; ++reroll) {
@@ -199,6 +210,9 @@ RollFigures play_turns(int turns, pid_t server) {
         command(best_row());
         roll(PlayButton, figures);
     }
+    const auto [user_after, system_after] = main_thread_user_system_ms();
+    figures.main_user = user_after - user;
+    figures.main_system = system_after - system;
     figures.program_cpu = process_cpu_ms() - cpu;
     figures.server_cpu = benchkit::run_ms(server) - server_cpu;
     return figures;
@@ -345,6 +359,8 @@ int main(int argc, char** argv) {
     const double per_frame = (rolls.program_cpu + rolls.server_cpu) / std::max(rolls.frames, 1);
     std::printf("# %d dice rolled in %d animation frames; CPU %.0f ms here, %.0f ms in the X server\n",
                 static_cast<int>(rolls.wall.size()), rolls.frames, rolls.program_cpu, rolls.server_cpu);
+    std::printf("#   the main thread's: %.1f ms in the program, %.1f ms in the kernel\n", rolls.main_user,
+                rolls.main_system);
     print_thread_runs(here_before, here_after, rolls.frames);
     print_thread_runs(server_before, server_after, rolls.frames);
     row("dice roll at 3x: CPU per animation frame, program + X server (ms)", format("%.3f", per_frame), "≤ 0.5");
