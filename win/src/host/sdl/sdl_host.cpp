@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -19,7 +20,7 @@
 #include "host/sdl/key_map.h"
 #include "host/sdl/screen_changes.h"
 #include "host/sdl/viewport.h"
-#include "host/sdl/x11_present.h"
+#include "host/sdl/x11_window.h"
 #include "kernel/text.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
@@ -72,6 +73,7 @@ public:
             return false;
         }
         SDL_SetWindowMinimumSize(window_, screen.width, screen.height);
+        x11_ = sdl::X11Window::open(window_);
         refresh_interval_ = refresh_interval();
         relayout();
 
@@ -244,10 +246,45 @@ private:
     }
 
     // Shows what changed since the last frame, and nothing when nothing did.
-    // A new layout or window surface clears the bars around the screen and
-    // sends the whole window; otherwise only the changed rectangles go.
+    // A new layout, window surface or exposure clears the bars around the
+    // screen and sends the whole window; otherwise only the changed
+    // rectangles go.
     void draw() {
         frame_waiting_ = false;
+        if (x11_)
+            draw_through_xlib();
+        else
+            draw_through_surface();
+    }
+
+    // The frame last shown is kept at 1x to compare the screen with.
+    void draw_through_xlib() {
+        if (layout_changed_ || whole_window_) {
+            layout_changed_ = whole_window_ = false;
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            x11_->clear_letterbox(viewport_, w, h);
+            changes_.forget();
+        }
+        const gdi::Surface& screen = gdi::screen();
+        gdi::Surface& shown = shown_frame_;
+        if (shown.width != screen.width || shown.height != screen.height) shown.resize(screen.width, screen.height);
+        const std::vector<RECT> drawn = gdi::screen_damage::take();
+        const sdl::ShownFrame frame{reinterpret_cast<const uint8_t*>(shown.pixels.data()), shown.width * 4,
+                                    shown.width, shown.height, sdl::Viewport{1, 0, 0, shown.width, shown.height}};
+        const std::vector<sdl::ScreenRect>& changed = changes_.take(screen, drawn, frame);
+        if (changed.empty()) return;
+        last_frame_ = Clock::now();
+        x11_->send(screen, changed, viewport_);
+        for (const sdl::ScreenRect& r : changed)
+            for (int y = r.y; y < r.y + r.height; ++y) {
+                const size_t at = static_cast<size_t>(y) * screen.width + r.x;
+                std::memcpy(&shown.pixels[at], &screen.pixels[at], static_cast<size_t>(r.width) * sizeof(uint32_t));
+            }
+    }
+
+    // Elsewhere through SDL's window surface, which holds the frame shown.
+    void draw_through_surface() {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (!surface) return;
         if (layout_changed_ || surface != surface_ || surface->w != surface_width_ || surface->h != surface_height_) {
@@ -258,7 +295,6 @@ private:
             sdl::clear_letterbox(surface, viewport_);
             changes_.forget();
             whole_window_ = true;
-            x11_ = sdl::X11Present::open(window_, surface);
         }
         const gdi::Surface& screen = gdi::screen();
         const std::vector<RECT> drawn = gdi::screen_damage::take();
@@ -277,7 +313,7 @@ private:
         if (whole_window_) {
             whole_window_ = false;
             SDL_UpdateWindowSurface(window_);
-        } else if (!update_rects_.empty() && !(x11_ && x11_->send(update_rects_))) {
+        } else if (!update_rects_.empty()) {
             SDL_UpdateWindowSurfaceRects(window_, update_rects_.data(), static_cast<int>(update_rects_.size()));
         }
     }
@@ -392,7 +428,8 @@ private:
     int surface_height_ = 0;
     sdl::ScreenChanges changes_;
     std::vector<SDL_Rect> update_rects_;
-    std::unique_ptr<sdl::X11Present> x11_;  // on an X server: small changes sent without a reply
+    std::unique_ptr<sdl::X11Window> x11_;  // on an X server: drawn through Xlib, not the window surface
+    gdi::Surface shown_frame_;               // then the frame last shown, at 1x
     std::vector<uint32_t> scratch_row_;
     std::unique_ptr<sdl::AudioOutput> audio_;
     Clock::time_point start_time_{};
