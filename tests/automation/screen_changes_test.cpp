@@ -144,6 +144,20 @@ TEST(ScreenChanges, TheWindowIsWhatTheScreenIsComparedWith) {
     EXPECT_TRUE(window.take(changes, s).empty());
 }
 
+// The frame the host keeps at 1x where it draws through Xlib.
+TEST(ScreenChanges, AFrameAt1xComparesTheSame) {
+    ScreenChanges changes;
+    Window window(240, 320);
+    ASSERT_EQ(window.viewport().factor, 1);
+    win::gdi::Surface s = screen();
+    window.take(changes, s);
+    s.at(0, 0) = 0;
+    s.at(239, 0) = 0;
+    s.at(120, 200) = 0;
+    EXPECT_EQ(window.take(changes, s), (Rects{{0, 0, 240, 1}, {120, 200, 1, 1}}));
+    EXPECT_TRUE(window.take(changes, s).empty());
+}
+
 // Told where drawing happened, only those parts are compared.
 TEST(ScreenChanges, OnlyTheDrawnPartsAreCompared) {
     ScreenChanges changes;

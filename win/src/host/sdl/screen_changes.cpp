@@ -1,6 +1,7 @@
 #include "host/sdl/screen_changes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace win::sdl {
 namespace {
@@ -63,6 +64,10 @@ void ScreenChanges::compare_row(const gdi::Surface& screen, int y, int from, int
     const auto* row =
         reinterpret_cast<const uint32_t*>(shown.pixels + static_cast<ptrdiff_t>(shown_at(v.y, f, y)) * shown.pitch);
     auto was = [row, &v, f](int x) { return row[shown_at(v.x, f, x)]; };
+    // A frame kept at 1x compares a row at a time.
+    if (f == 1 && v.x >= 0 && from < to &&
+        std::memcmp(now + from, row + v.x + from, static_cast<size_t>(to - from) * sizeof *now) == 0)
+        return;
     int left = from;
     while (left < to && now[left] == was(left)) ++left;
     if (left == to) return;
