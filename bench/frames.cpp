@@ -15,9 +15,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -101,11 +103,19 @@ private:
 
 Watch g_watch;
 
+double ms(const timeval& t) { return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_usec) / 1000; }
+
 double process_cpu_ms() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_usec) / 1000; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The main thread's CPU in the program itself and in the kernel for it.
+std::pair<double, double> main_thread_user_system_ms() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return {ms(usage.ru_utime), ms(usage.ru_stime)};
 }
 
 // The dice of one command's rolls: each die's frames, then its settling
@@ -139,6 +149,7 @@ struct RollFigures {
     std::vector<double> wall, paused;
     int frames = 0;
     double program_cpu = 0, server_cpu = 0;
+    double main_user = 0, main_system = 0;
 };
 
 void roll(int id, RollFigures& figures) {
@@ -157,6 +168,7 @@ void roll(int id, RollFigures& figures) {
 RollFigures play_turns(int turns, pid_t server) {
     RollFigures figures;
     const double cpu = process_cpu_ms(), server_cpu = benchkit::run_ms(server);
+    const auto [user, system] = main_thread_user_system_ms();
     roll(NewGameButton, figures);
     for (int turn = 0; turn < turns; ++turn) {
         for (int reroll = 0; reroll < 2; ++reroll) {
@@ -166,25 +178,48 @@ RollFigures play_turns(int turns, pid_t server) {
         command(best_row());
         roll(PlayButton, figures);
     }
+    const auto [user_after, system_after] = main_thread_user_system_ms();
+    figures.main_user = user_after - user;
+    figures.main_system = system_after - system;
     figures.program_cpu = process_cpu_ms() - cpu;
     figures.server_cpu = benchkit::run_ms(server) - server_cpu;
     return figures;
 }
 
-// Each thread's CPU so far, for the notes under the table.
-void print_thread_cpu() {
-    std::filesystem::path tasks = "/proc/self/task";
+// Time on a CPU and times scheduled of each live thread of a process, for
+// the notes under the table: where the CPU of the rolls goes, and how often
+// each thread is woken for it.
+struct ThreadRuns {
+    std::string name;
+    double ms = 0;
+    double runs = 0;
+};
+using Threads = std::map<std::string, ThreadRuns>;  // by thread id
+
+Threads threads_of(const std::string& process) {
+    Threads threads;
     std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(tasks, ignored)) {
+    for (const auto& entry : std::filesystem::directory_iterator(process + "/task", ignored)) {
+        ThreadRuns& t = threads[entry.path().filename().string()];
         std::ifstream comm(entry.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
+        std::getline(comm, t.name);
         std::ifstream schedstat(entry.path() / "schedstat");
-        double ns = 0;
-        schedstat >> ns;
-        double runs = 0, waits = 0;
-        schedstat >> waits >> runs;
-        std::printf("#   thread %s: %.1f ms on a CPU, %.0f times scheduled\n", name.c_str(), ns / 1e6, runs);
+        double ns = 0, waits = 0;
+        schedstat >> ns >> waits >> t.runs;
+        t.ms = ns / 1e6;
+    }
+    return threads;
+}
+
+// What each thread did since `before` (a thread born since counts whole).
+void print_thread_runs(const Threads& before, const Threads& after, int frames) {
+    for (const auto& [id, t] : after) {
+        ThreadRuns was;
+        if (auto found = before.find(id); found != before.end()) was = found->second;
+        const double runs = t.runs - was.runs;
+        if (runs <= 0) continue;
+        std::printf("#   thread %s: %.1f ms on a CPU, %.0f times scheduled (%.2f a frame)\n", t.name.c_str(),
+                    t.ms - was.ms, runs, runs / std::max(frames, 1));
     }
 }
 
@@ -285,11 +320,17 @@ int main(int argc, char** argv) {
     std::printf("# SDL2 host at 3x under Xvfb %s, SDL_AUDIODRIVER=dummy\n", xvfb.display().c_str());
     row("full repaint of the main window at 1x (µs)", format("%.0f", full_repaint_us(quick ? 50 : 500)), "");
 
+    const std::string server = "/proc/" + std::to_string(xvfb.pid());
+    const Threads here_before = threads_of("/proc/self"), server_before = threads_of(server);
     RollFigures rolls = play_turns(turns, xvfb.pid());
+    const Threads here_after = threads_of("/proc/self"), server_after = threads_of(server);
     const double per_frame = (rolls.program_cpu + rolls.server_cpu) / std::max(rolls.frames, 1);
     std::printf("# %d dice rolled in %d animation frames; CPU %.0f ms here, %.0f ms in the X server\n",
                 static_cast<int>(rolls.wall.size()), rolls.frames, rolls.program_cpu, rolls.server_cpu);
-    print_thread_cpu();
+    std::printf("#   the main thread's: %.1f ms in the program, %.1f ms in the kernel\n", rolls.main_user,
+                rolls.main_system);
+    print_thread_runs(here_before, here_after, rolls.frames);
+    print_thread_runs(server_before, server_after, rolls.frames);
     row("dice roll at 3x: CPU per animation frame, program + X server (ms)", format("%.3f", per_frame), "≤ 0.5");
     row("dice roll at 3x: CPU per animation frame, X server's share (ms)",
         format("%.3f", rolls.server_cpu / std::max(rolls.frames, 1)), "");

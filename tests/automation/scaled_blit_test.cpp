@@ -61,6 +61,24 @@ TEST(ScaledBlit, CopiesTheRectangleScaledAndNothingElse) {
         }
 }
 
+// The strips the host sends to an X server: the rectangle scaled into a
+// buffer whose rows may be longer, the rest of each row left alone.
+TEST(ScaledBlit, ScalesIntoABufferOfItsOwn) {
+    win::gdi::Surface screen = patterned(24, 32);
+    const ScreenRect part{3, 5, 4, 2};
+    constexpr int kFactor = 3;
+    constexpr size_t kPitch = 4 * kFactor + 5;
+    std::vector<uint32_t> out(kPitch * 2 * kFactor, kUntouched);
+    win::sdl::scale_into(screen, part, kFactor, out.data(), kPitch);
+    for (size_t y = 0; y < 2 * kFactor; ++y)
+        for (size_t x = 0; x < kPitch; ++x) {
+            const uint32_t expected = x < 4 * kFactor ? screen.at(part.x + static_cast<int>(x) / kFactor,
+                                                                  part.y + static_cast<int>(y) / kFactor)
+                                                      : kUntouched;
+            ASSERT_EQ(out[y * kPitch + x], expected) << x << "," << y;
+        }
+}
+
 TEST(ScaledBlit, AWindowSmallerThanTheScreenCutsTheCopy) {
     win::gdi::Surface screen = patterned(24, 32);
     Viewport v = Viewport::fit(20, 30, 24, 32);  // factor 1 at (-2, -1)

@@ -32,6 +32,27 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
+void scale_into(const gdi::Surface& screen, const ScreenRect& part, int factor, uint32_t* out, size_t pitch) {
+    const size_t row_bytes = static_cast<size_t>(part.width) * factor * sizeof *out;
+    for (int sy = part.y; sy < part.y + part.height; ++sy) {
+        uint32_t* first = out;
+        widen(&screen.pixels[static_cast<size_t>(sy) * screen.width + part.x], part.width, factor, first);
+        out += pitch;
+        for (int k = 1; k < factor; ++k, out += pitch) std::memcpy(out, first, row_bytes);
+    }
+}
+
+ShownFrame shown_frame(const SDL_Surface* target, const Viewport& viewport) {
+    ShownFrame shown;
+    shown.viewport = viewport;
+    if (!target || !holds_screen_pixels(target)) return shown;
+    shown.pixels = static_cast<const uint8_t*>(target->pixels);
+    shown.pitch = target->pitch;
+    shown.width = target->w;
+    shown.height = target->h;
+    return shown;
+}
+
 void clear_letterbox(SDL_Surface* target, const Viewport& v) {
     if (!target) return;
     const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);

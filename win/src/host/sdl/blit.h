@@ -12,6 +12,14 @@
 
 namespace win::sdl {
 
+// The frame `target` shows, for comparing the screen with: readable where
+// the surface holds the screen's own pixels (XRGB or ARGB words).
+ShownFrame shown_frame(const SDL_Surface* target, const Viewport& viewport);
+
+// Scales the screen rectangle `part` into `out`, whose rows are `pitch`
+// pixels apart: part.width x factor pixels by part.height x factor rows.
+void scale_into(const gdi::Surface& screen, const ScreenRect& part, int factor, uint32_t* out, size_t pitch);
+
 // Paints black what lies around the scaled screen: needed only when the
 // layout changes, since the screen covers the rest.
 void clear_letterbox(SDL_Surface* target, const Viewport& viewport);

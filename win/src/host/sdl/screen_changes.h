@@ -1,16 +1,18 @@
-// What changed on the screen since the frame last shown. The host keeps a
-// copy of that frame and compares it row by row, so that only the changed
-// rectangles are scaled and sent to the display, and a frame in which
-// nothing changed costs one comparison and nothing else.
+// What changed on the screen since the frame last shown. The window surface
+// itself is that frame: where it holds the screen's own pixels, the screen is
+// compared with it, so that only the changed rectangles are scaled and sent
+// to the display and a frame in which nothing changed costs one comparison
+// and nothing else, with no copy of the frame kept besides.
 #pragma once
 
 #include <windows.h>
 
+#include <cstdint>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include "gdi/surface.h"
+#include "host/sdl/viewport.h"
 
 namespace win::sdl {
 
@@ -23,27 +25,42 @@ struct ScreenRect {
     bool operator==(const ScreenRect&) const = default;
 };
 
+// The frame the window shows, read back from its surface: screen pixel
+// (x, y) is the window pixel at the top-left of its square. Without pixels
+// (a surface of another format) it cannot be read back.
+struct ShownFrame {
+    const uint8_t* pixels = nullptr;
+    int pitch = 0;  // bytes from one window row to the next
+    int width = 0;  // the window's size
+    int height = 0;
+    Viewport viewport;
+};
+
 class ScreenChanges {
 public:
-    // The rectangles of `screen` that differ from what the last call saw
-    // (the whole screen on the first call and after forget()), top to
-    // bottom and not overlapping; `screen` is then remembered as shown.
-    const std::vector<ScreenRect>& take(const gdi::Surface& screen);
+    // The rectangles of `screen` that differ from what `shown` shows (the
+    // whole screen on the first call and after forget()), top to bottom and
+    // not overlapping. Parts the window cannot show never count as changed.
+    const std::vector<ScreenRect>& take(const gdi::Surface& screen, const ShownFrame& shown);
     // The same, when nothing outside `drawn` can have changed: only those
-    // parts are compared.
-    const std::vector<ScreenRect>& take(const gdi::Surface& screen, std::span<const RECT> drawn);
+    // parts are compared, and all of them count as changed when the frame
+    // cannot be read back.
+    const std::vector<ScreenRect>& take(const gdi::Surface& screen, std::span<const RECT> drawn,
+                                        const ShownFrame& shown);
 
-    // The next take() reports the whole screen.
+    // The next take() reports the whole screen: what the window shows is
+    // not the frame last shown (a new surface).
     void forget() { known_ = false; }
 
 private:
     void add_row(int y, int left, int right);
     bool take_whole(const gdi::Surface& screen);
-    void compare_row(const gdi::Surface& screen, int y, int from, int to);
-    void limit_count();
+    void compare_row(const gdi::Surface& screen, int y, int from, int to, const ShownFrame& shown);
+    void limit_count(int screen_width);
 
-    gdi::Surface shown_;
     bool known_ = false;
+    int width_ = 0;  // the size of the screen last shown
+    int height_ = 0;
     std::vector<ScreenRect> rects_;
     std::vector<std::pair<int, int>> row_spans_;  // per row: the columns to compare
 };

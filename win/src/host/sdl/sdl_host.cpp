@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "host/sdl/key_map.h"
 #include "host/sdl/screen_changes.h"
 #include "host/sdl/viewport.h"
+#include "host/sdl/x11_window.h"
 #include "kernel/text.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
@@ -36,6 +38,7 @@ public:
     ~SdlHost() override {
         finish_prefault();
         audio_.reset();
+        x11_.reset();
         if (window_) SDL_DestroyWindow(window_);
         if (started_) SDL_Quit();
     }
@@ -73,7 +76,9 @@ public:
             error = SDL_GetError();
             return false;
         }
-        prefault_window_surface();
+        x11_ = sdl::X11Window::open(window_);
+        // Only the drawing through SDL's window surface has one to fault in.
+        if (!x11_) prefault_window_surface();
         SDL_SetWindowMinimumSize(window_, screen.width, screen.height);
         refresh_interval_ = refresh_interval();
         relayout();
@@ -277,11 +282,46 @@ private:
     }
 
     // Shows what changed since the last frame, and nothing when nothing did.
-    // A new layout or window surface clears the bars around the screen and
-    // sends the whole window; otherwise only the changed rectangles go.
+    // A new layout, window surface or exposure clears the bars around the
+    // screen and sends the whole window; otherwise only the changed
+    // rectangles go.
     void draw() {
         finish_prefault();
         frame_waiting_ = false;
+        if (x11_)
+            draw_through_xlib();
+        else
+            draw_through_surface();
+    }
+
+    // The frame last shown is kept at 1x to compare the screen with.
+    void draw_through_xlib() {
+        if (layout_changed_ || whole_window_) {
+            layout_changed_ = whole_window_ = false;
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            x11_->clear_letterbox(viewport_, w, h);
+            changes_.forget();
+        }
+        const gdi::Surface& screen = gdi::screen();
+        gdi::Surface& shown = shown_frame_;
+        if (shown.width != screen.width || shown.height != screen.height) shown.resize(screen.width, screen.height);
+        const std::vector<RECT> drawn = gdi::screen_damage::take();
+        const sdl::ShownFrame frame{reinterpret_cast<const uint8_t*>(shown.pixels.data()), shown.width * 4,
+                                    shown.width, shown.height, sdl::Viewport{1, 0, 0, shown.width, shown.height}};
+        const std::vector<sdl::ScreenRect>& changed = changes_.take(screen, drawn, frame);
+        if (changed.empty()) return;
+        last_frame_ = Clock::now();
+        x11_->send(screen, changed, viewport_);
+        for (const sdl::ScreenRect& r : changed)
+            for (int y = r.y; y < r.y + r.height; ++y) {
+                const size_t at = static_cast<size_t>(y) * screen.width + r.x;
+                std::memcpy(&shown.pixels[at], &screen.pixels[at], static_cast<size_t>(r.width) * sizeof(uint32_t));
+            }
+    }
+
+    // Elsewhere through SDL's window surface, which holds the frame shown.
+    void draw_through_surface() {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (!surface) return;
         if (layout_changed_ || surface != surface_ || surface->w != surface_width_ || surface->h != surface_height_) {
@@ -295,17 +335,18 @@ private:
         }
         const gdi::Surface& screen = gdi::screen();
         const std::vector<RECT> drawn = gdi::screen_damage::take();
-        const std::vector<sdl::ScreenRect>& changed = changes_.take(screen, drawn);
-        if (changed.empty() && !whole_window_) return;
-
-        last_frame_ = Clock::now();
-        update_rects_.clear();
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        const std::vector<sdl::ScreenRect>& changed =
+            changes_.take(screen, drawn, sdl::shown_frame(surface, viewport_));
+        update_rects_.clear();
         for (const sdl::ScreenRect& part : changed) {
             SDL_Rect covered = sdl::blit_scaled(screen, part, surface, viewport_, scratch_row_);
             if (covered.w > 0 && covered.h > 0) update_rects_.push_back(covered);
         }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        if (update_rects_.empty() && !whole_window_) return;
+
+        last_frame_ = Clock::now();
         if (whole_window_) {
             whole_window_ = false;
             SDL_UpdateWindowSurface(window_);
@@ -424,6 +465,8 @@ private:
     int surface_height_ = 0;
     sdl::ScreenChanges changes_;
     std::vector<SDL_Rect> update_rects_;
+    std::unique_ptr<sdl::X11Window> x11_;  // on an X server: drawn through Xlib, not the window surface
+    gdi::Surface shown_frame_;               // then the frame last shown, at 1x
     std::vector<uint32_t> scratch_row_;
     std::unique_ptr<sdl::AudioOutput> audio_;
     std::thread prefault_;  // touching the window surface's pages
