@@ -8,10 +8,11 @@
 
 namespace win::gdi {
 
-// Calls visit(code point, advance) for each character; `dx`, when given,
-// replaces the advances (one entry per UTF-16 unit, as in ExtTextOutW).
+// Calls visit(code point, advance from dx) for each character, a surrogate
+// pair as one; the advance is 0 without `dx` (one entry per UTF-16 unit, as
+// in ExtTextOutW, a pair's two added).
 template <class F>
-void for_each_char(FontFace& face, std::u16string_view text, const INT* dx, F&& visit) {
+void for_each_code_point(std::u16string_view text, const INT* dx, F&& visit) {
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
         int advance = dx ? dx[i] : 0;
@@ -20,24 +21,24 @@ void for_each_char(FontFace& face, std::u16string_view text, const INT* dx, F&& 
             ++i;
             if (dx) advance += dx[i];
         }
-        visit(c, dx ? advance : face.advance(c));
+        visit(c, advance);
     }
+}
+
+// Calls visit(code point, advance) for each character; `dx`, when given,
+// replaces the font's advances.
+template <class F>
+void for_each_char(FontFace& face, std::u16string_view text, const INT* dx, F&& visit) {
+    for_each_code_point(text, dx, [&](char32_t c, int advance) { visit(c, dx ? advance : face.advance(c)); });
 }
 
 // The same with each character's glyph, looked up once: visit(glyph, advance).
 template <class F>
 void for_each_glyph(FontFace& face, std::u16string_view text, const INT* dx, F&& visit) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        int advance = dx ? dx[i] : 0;
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-            if (dx) advance += dx[i];
-        }
+    for_each_code_point(text, dx, [&](char32_t c, int advance) {
         const Glyph& g = face.glyph(c);
         visit(g, dx ? advance : g.advance);
-    }
+    });
 }
 
 int run_width(FontFace& face, std::u16string_view text, const INT* dx = nullptr);
