@@ -1,8 +1,8 @@
-// What changed on the screen since the frame last shown. The window surface
-// itself is that frame: where it holds the screen's own pixels, the screen is
-// compared with it, so that only the changed rectangles are scaled and sent
-// to the display and a frame in which nothing changed costs one comparison
-// and nothing else, with no copy of the frame kept besides.
+// What changed on the screen since the frame last shown. The screen is
+// compared with what the window shows (SDL's window surface, or the frame an
+// X window keeps at 1x), so that only the changed rectangles are scaled and
+// sent to the display and a frame in which nothing changed costs one
+// comparison and nothing else.
 #pragma once
 
 #include <windows.h>
@@ -25,7 +25,7 @@ struct ScreenRect {
     bool operator==(const ScreenRect&) const = default;
 };
 
-// The frame the window shows, read back from its surface: screen pixel
+// The frame the window shows, read back from where it is kept: screen pixel
 // (x, y) is the window pixel at the top-left of its square. Without pixels
 // (a surface of another format) it cannot be read back.
 struct ShownFrame {

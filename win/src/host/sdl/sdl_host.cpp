@@ -1,16 +1,13 @@
 // The SDL2 host: one desktop window showing the screen at a whole scale,
-// the mouse and touch as the stylus, the keyboard, and sound. It draws
-// through the window surface with its own scaling, so no OpenGL is loaded.
+// the mouse and touch as the stylus, the keyboard, and sound. It scales the
+// screen itself and draws it through Xlib on an X server, elsewhere through
+// SDL's window surface, so no OpenGL is loaded.
 #include <SDL.h>
-#include <pthread.h>
-#include <sched.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -36,7 +33,6 @@ using Clock = std::chrono::steady_clock;
 class SdlHost final : public Host {
 public:
     ~SdlHost() override {
-        finish_prefault();
         audio_.reset();
         x11_.reset();
         if (window_) SDL_DestroyWindow(window_);
@@ -77,8 +73,6 @@ public:
             return false;
         }
         x11_ = sdl::X11Window::open(window_);
-        // Only the drawing through SDL's window surface has one to fault in.
-        if (!x11_) prefault_window_surface();
         SDL_SetWindowMinimumSize(window_, screen.width, screen.height);
         refresh_interval_ = refresh_interval();
         relayout();
@@ -243,36 +237,6 @@ private:
         audio_->close_if_idle(Clock::now());
     }
 
-    // The kernel hands out the pages of a new window surface one fault at a
-    // time, which at a large scale costs milliseconds. A thread takes those
-    // faults while the program builds its first screen, touching each page
-    // without changing it; the first frame waits for it to end.
-    void prefault_window_surface() {
-        SDL_Surface* surface = SDL_GetWindowSurface(window_);
-        if (!surface || SDL_MUSTLOCK(surface)) return;
-        auto* pixels = static_cast<volatile unsigned char*>(surface->pixels);
-        const size_t bytes = static_cast<size_t>(surface->h) * static_cast<size_t>(surface->pitch);
-        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-        prefault_ = std::thread([pixels, bytes, page] {
-            for (size_t at = 0; at < bytes; at += page) pixels[at] = pixels[at];
-        });
-        away_from_this_cpu(prefault_);
-    }
-
-    // A new thread can wait on its creator's processor until the creator
-    // pauses; kept off that processor, it runs alongside instead.
-    static void away_from_this_cpu(std::thread& thread) {
-        cpu_set_t allowed;
-        const int here = sched_getcpu();
-        if (here < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
-        CPU_CLR(here, &allowed);
-        if (CPU_COUNT(&allowed) > 0) pthread_setaffinity_np(thread.native_handle(), sizeof allowed, &allowed);
-    }
-
-    void finish_prefault() {
-        if (prefault_.joinable()) prefault_.join();
-    }
-
     void relayout() {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
@@ -286,7 +250,6 @@ private:
     // screen and sends the whole window; otherwise only the changed
     // rectangles go.
     void draw() {
-        finish_prefault();
         frame_waiting_ = false;
         if (x11_)
             draw_through_xlib();
@@ -294,7 +257,6 @@ private:
             draw_through_surface();
     }
 
-    // The frame last shown is kept at 1x to compare the screen with.
     void draw_through_xlib() {
         if (layout_changed_ || whole_window_) {
             layout_changed_ = whole_window_ = false;
@@ -304,20 +266,11 @@ private:
             changes_.forget();
         }
         const gdi::Surface& screen = gdi::screen();
-        gdi::Surface& shown = shown_frame_;
-        if (shown.width != screen.width || shown.height != screen.height) shown.resize(screen.width, screen.height);
         const std::vector<RECT> drawn = gdi::screen_damage::take();
-        const sdl::ShownFrame frame{reinterpret_cast<const uint8_t*>(shown.pixels.data()), shown.width * 4,
-                                    shown.width, shown.height, sdl::Viewport{1, 0, 0, shown.width, shown.height}};
-        const std::vector<sdl::ScreenRect>& changed = changes_.take(screen, drawn, frame);
+        const std::vector<sdl::ScreenRect>& changed = changes_.take(screen, drawn, x11_->shown(screen));
         if (changed.empty()) return;
         last_frame_ = Clock::now();
         x11_->send(screen, changed, viewport_);
-        for (const sdl::ScreenRect& r : changed)
-            for (int y = r.y; y < r.y + r.height; ++y) {
-                const size_t at = static_cast<size_t>(y) * screen.width + r.x;
-                std::memcpy(&shown.pixels[at], &screen.pixels[at], static_cast<size_t>(r.width) * sizeof(uint32_t));
-            }
     }
 
     // Elsewhere through SDL's window surface, which holds the frame shown.
@@ -466,10 +419,8 @@ private:
     sdl::ScreenChanges changes_;
     std::vector<SDL_Rect> update_rects_;
     std::unique_ptr<sdl::X11Window> x11_;  // on an X server: drawn through Xlib, not the window surface
-    gdi::Surface shown_frame_;               // then the frame last shown, at 1x
     std::vector<uint32_t> scratch_row_;
     std::unique_ptr<sdl::AudioOutput> audio_;
-    std::thread prefault_;  // touching the window surface's pages
     Clock::time_point start_time_{};
     Clock::time_point last_frame_{};
     Clock::duration refresh_interval_{};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "host/sdl/blit.h"
 
@@ -72,6 +73,12 @@ void X11Window::clear_letterbox(const Viewport& v, int window_width, int window_
     XFillRectangles(parts_->display, parts_->window, parts_->gc, bars, 4);
 }
 
+ShownFrame X11Window::shown(const gdi::Surface& screen) {
+    if (shown_.width != screen.width || shown_.height != screen.height) shown_.resize(screen.width, screen.height);
+    return ShownFrame{reinterpret_cast<const uint8_t*>(shown_.pixels.data()), shown_.width * 4, shown_.width,
+                      shown_.height, Viewport{1, 0, 0, shown_.width, shown_.height}};
+}
+
 void X11Window::send(const gdi::Surface& screen, std::span<const ScreenRect> parts, const Viewport& v) {
     const int f = v.factor;
     for (const ScreenRect& part : parts) {
@@ -101,6 +108,11 @@ void X11Window::send(const gdi::Surface& screen, std::span<const ScreenRect> par
             if (!XInitImage(&image)) continue;
             XPutImage(parts_->display, parts_->window, parts_->gc, &image, 0, 0, v.x + strip.x * f, v.y + strip.y * f,
                       static_cast<unsigned>(width), static_cast<unsigned>(height));
+        }
+        if (shown_.width != screen.width || shown_.height != screen.height) continue;
+        for (int y = part.y; y < part.y + part.height; ++y) {
+            const size_t at = static_cast<size_t>(y) * screen.width + part.x;
+            std::memcpy(&shown_.pixels[at], &screen.pixels[at], static_cast<size_t>(part.width) * sizeof(uint32_t));
         }
     }
     XFlush(parts_->display);

@@ -3,8 +3,8 @@
 // shared with the server (2.8 MB at 3x), and wait for the server's reply
 // after each update before that memory may change. Here the screen is scaled
 // into a small buffer, a part at a time, and sent as plain images that
-// travel in the requests themselves: nothing is waited for, and the frame
-// last shown is kept at 1x by the host (300 KB) for comparing.
+// travel in the requests themselves: nothing is waited for. The frame last
+// shown is kept at 1x (300 KB) for comparing the screen with.
 #pragma once
 
 #include <SDL.h>
@@ -31,7 +31,10 @@ public:
 
     // Black around the scaled screen in a window of this size.
     void clear_letterbox(const Viewport& viewport, int window_width, int window_height);
-    // Sends these parts of the screen, scaled, and flushes the connection.
+    // What the window shows, at 1x, for a screen of this size.
+    ShownFrame shown(const gdi::Surface& screen);
+    // Sends these parts of the screen, scaled, flushes the connection and
+    // keeps them as shown.
     void send(const gdi::Surface& screen, std::span<const ScreenRect> parts, const Viewport& viewport);
 
 private:
@@ -39,6 +42,7 @@ private:
     explicit X11Window(std::unique_ptr<Parts> parts);
     std::unique_ptr<Parts> parts_;
     std::vector<uint32_t> scaled_;  // one strip of a part at a time
+    gdi::Surface shown_;            // the frame last shown, at 1x
 };
 
 }  // namespace win::sdl
