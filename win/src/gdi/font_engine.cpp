@@ -160,11 +160,15 @@ private:
 
     // The subset's face when it holds the character, else the whole file's,
     // opened the first time it is needed (and drawing its missing-glyph box
-    // when it lacks the character too).
+    // when it lacks the character too). A build that embeds no subset names
+    // the whole file for both.
     FT_Face face_for(char32_t c) {
-        if (realization_.source == FontSource::whole_file || FT_Get_Char_Index(face_, c) != 0) return face_;
+        const FontFile& file = *realization_.file;
+        if (realization_.source == FontSource::whole_file || file.whole.begin == file.common.begin ||
+            FT_Get_Char_Index(face_, c) != 0)
+            return face_;
         if (!whole_) {
-            whole_ = library_->open(realization_.file->whole);
+            whole_ = library_->open(file.whole);
             if (!whole_) return face_;
             set_size(whole_);
         }
