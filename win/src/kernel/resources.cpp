@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "kernel/handles.h"
 #include "kernel/resources.h"
@@ -25,15 +26,30 @@ constexpr uint32_t kResourceTag = static_cast<uint32_t>(win::HandleKind::Resourc
 
 const WinResourceTable* table() { return &win_program_resources ? &win_program_resources : nullptr; }
 
-// Names compare without case, character by character up to the end of
-// either: equal_ignore_case without measuring both first.
 bool same_id(LPCWSTR a, LPCWSTR b) {
     if (IS_INTRESOURCE(a) || IS_INTRESOURCE(b)) return a == b;
-    for (;; ++a, ++b) {
-        if (*a != *b && win::text::to_upper(*a) != win::text::to_upper(*b)) return false;
-        if (!*a) return true;
-    }
+    return win::text::equal_ignore_case(a, b);
 }
+
+// Programs ask for the same few resources over and over (a sound at every
+// frame of a roll, a tile at every paint): the indices of the last few
+// entries found, tried first, the latest first.
+class RecentEntries {
+public:
+    template <class Matches>
+    std::optional<size_t> find(size_t count, Matches&& matches) const {
+        for (size_t i : recent_)
+            if (i < count && matches(i)) return i;
+        return std::nullopt;
+    }
+    void found(size_t i) {
+        std::copy_backward(recent_.begin(), recent_.end() - 1, recent_.end());
+        recent_[0] = i;
+    }
+
+private:
+    std::array<size_t, 4> recent_{SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
+};
 
 const WinResourceEntry* entry_of(HRSRC resource) {
     uint32_t value = win::handle_value(resource);
@@ -59,23 +75,20 @@ HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
         win::set_last_error(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    // Programs ask for the same few resources over and over (a sound at
-    // every frame of a roll, a tile at every paint): the last few found are
-    // tried first, the latest first. Names compare without case, so the
-    // first entry matching a name is also the first entry matching any name
-    // it matches.
-    thread_local std::array<size_t, 4> recent{SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
+    // Names compare without case, so the first entry matching a name is
+    // also the first entry matching any name it matches: a recent answer is
+    // the answer.
+    thread_local RecentEntries recent;
     auto handle_of = [](size_t i) { return win::make_handle<HRSRC>(kResourceTag | static_cast<uint32_t>(i + 1)); };
-    for (size_t i : recent)
-        if (t && i < t->count && same_id(t->entries[i].type, type) && same_id(t->entries[i].name, name))
-            return handle_of(i);
+    auto matches = [&](size_t i) { return same_id(t->entries[i].type, type) && same_id(t->entries[i].name, name); };
+    if (t)
+        if (std::optional<size_t> i = recent.find(t->count, matches)) return handle_of(*i);
     bool type_seen = false;
     for (size_t i = 0; t && i < t->count; ++i) {
         if (!same_id(t->entries[i].type, type)) continue;
         type_seen = true;
         if (same_id(t->entries[i].name, name)) {
-            std::copy_backward(recent.begin(), recent.end() - 1, recent.end());
-            recent[0] = i;
+            recent.found(i);
             return handle_of(i);
         }
     }
@@ -97,14 +110,13 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
 LPVOID LockResource(HGLOBAL data) {
     const WinResourceTable* t = table();
     if (!data || !t) return nullptr;
-    // As FindResourceW, the same few again and again: the last four first.
-    thread_local std::array<size_t, 4> recent{SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
-    for (size_t i : recent)
-        if (i < t->count && t->entries[i].data == data) return data;
+    // As FindResourceW, the same few again and again.
+    thread_local RecentEntries recent;
+    auto holds = [&](size_t i) { return t->entries[i].data == data; };
+    if (recent.find(t->count, holds)) return data;
     for (size_t i = 0; i < t->count; ++i)
-        if (t->entries[i].data == data) {
-            std::copy_backward(recent.begin(), recent.end() - 1, recent.end());
-            recent[0] = i;
+        if (holds(i)) {
+            recent.found(i);
             return data;
         }
     return nullptr;

@@ -11,6 +11,13 @@ bool equal_ignore_case(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
+bool equal_ignore_case(LPCWSTR a, LPCWSTR b) {
+    for (;; ++a, ++b) {
+        if (*a != *b && to_upper(*a) != to_upper(*b)) return false;
+        if (!*a) return true;
+    }
+}
+
 std::string to_utf8(std::u16string_view s) {
     std::string out;
     out.reserve(s.size());

@@ -11,6 +11,9 @@ namespace win::text {
 
 std::u16string_view view(LPCWSTR s);  // empty for null
 bool equal_ignore_case(std::u16string_view a, std::u16string_view b);
+// The same for two terminated strings, neither null, read only as far as
+// they agree.
+bool equal_ignore_case(LPCWSTR a, LPCWSTR b);
 // Latin-1 letters too, as the resource and registry names may use them.
 inline WCHAR to_upper(WCHAR c) {
     if (c >= u'a' && c <= u'z') return static_cast<WCHAR>(c - u'a' + u'A');
