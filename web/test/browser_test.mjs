@@ -72,8 +72,24 @@ async function launch() {
   return {browser, profile};
 }
 
-async function openPage(browser, url, viewport) {
+// Every sound the page really starts: each call of a Web Audio buffer
+// source's start(), counted in window.soundsStarted.
+async function newPage(browser) {
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.soundsStarted = 0;
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      ++window.soundsStarted;
+      return start.apply(this, args);
+    };
+  });
+  return page;
+}
+const soundsStarted = (page) => page.evaluate(() => window.soundsStarted);
+
+async function openPage(browser, url, viewport) {
+  const page = await newPage(browser);
   await page.setViewport(viewport);
   page.on('pageerror', (error) => console.log(`# page error: ${error.message}`));
   await page.goto(url);
@@ -171,6 +187,14 @@ async function pointerGame(browser, url) {
   const audio = () => page.evaluate(() => window.Module.qcePage.audio !== null);
   check(!(await audio()), 'no audio before the first gesture');
 
+  // The sounds of the new game and of the first roll, as the game plays
+  // them on the headless host.
+  const heard = runHeadless('tap 1025\ndump new.json\ntap 1000\ntap 1005\ndump roll.json\n', 'sounds');
+  const played = (name) =>
+    JSON.parse(readFileSync(join(heard, name), 'utf8')).sounds.filter((sound) => sound.name !== null).length;
+  const expectedSounds = {1025: played('new.json'), 1005: played('roll.json') - played('new.json')};
+  const startedSounds = {};
+
   let rolled = false;
   for (const line of script.split('\n').map((l) => l.trim())) {
     if (!line || line.startsWith('#')) continue;
@@ -179,8 +203,10 @@ async function pointerGame(browser, url) {
       const point = await pagePoint(page, controlCentre(await dump(page), Number(arg)));
       const measuring = Number(arg) === 1005 && !rolled;
       const before = measuring && [await page.evaluate(() => window.quintroce.stats()), await page.metrics()];
+      const soundsBefore = await soundsStarted(page);
       await page.mouse.click(point.x, point.y);
       await idle(page);
+      if (!(arg in startedSounds)) startedSounds[arg] = (await soundsStarted(page)) - soundsBefore;
       if (measuring) {
         rolled = true;
         const after = [await page.evaluate(() => window.quintroce.stats()), await page.metrics()];
@@ -196,6 +222,9 @@ async function pointerGame(browser, url) {
     }
   }
   check(await audio(), 'the first tap started the audio');
+  for (const [id, what] of [[1025, 'new game'], [1005, 'roll']])
+    check(expectedSounds[id] > 0 && startedSounds[id] === expectedSounds[id],
+          `the ${what} started ${startedSounds[id]} sound(s) in Web Audio, as the game played ${expectedSounds[id]}`);
 
   // A press on the black bar beside the screen is no tap, and the canvas
   // is drawn again only when the screen changed.
@@ -237,7 +266,7 @@ async function scriptedGameAndReload(browser, url) {
   const expected = JSON.parse(readFileSync(join(headless, 'result.json'), 'utf8'));
   const best = expected.store['HKEY_CURRENT_USER\\SOFTWARE\\QuintroCE'].HighScore;
 
-  const page = await browser.newPage();
+  const page = await newPage(browser);
   await page.goto(`${url}?seed=${seed}&script=${encodeURIComponent(script)}`);
   const status = await page.evaluate(() => window.quintroce.ended);
   check(status === 0, `the script ran to its end in the page, status ${status}`);
@@ -266,7 +295,7 @@ async function scriptedGameAndReload(browser, url) {
 async function sameScriptBothWays(browser, url) {
   const script = 'tap 1029\ntap 2\nscreenshot hall.png\n';
   const headless = runHeadless(script, 'hall');
-  const page = await browser.newPage();
+  const page = await newPage(browser);
   await page.goto(url);
   await page.evaluate(() => localStorage.clear());  // a first start, as the headless run's
   await page.goto(`${url}?seed=${seed}&script=${encodeURIComponent(script)}`);
@@ -304,7 +333,7 @@ async function soundSettingSurvivesLeaving(browser, url) {
 // box, and
 // Escape ends the game, keeping a damaged store entry aside.
 async function touchAndKeys(browser, url) {
-  const page = await browser.newPage();
+  const page = await newPage(browser);
   await page.goto(url);
   await page.evaluate(() => localStorage.setItem('quintroce/registry.reg', 'not a registry\n'));
   await page.close();

@@ -10,6 +10,7 @@
 
 #include "gdi/surface.h"
 #include "host/host.h"
+#include "host/web/low_addresses.h"
 #include "host/web/page.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
@@ -25,7 +26,9 @@ std::u16string utf16_of(char32_t c) {
 
 class WebHost final : public Host {
 public:
-    bool start(const Options& options, std::string&) override {
+    bool start(const Options& options, std::string& error) override {
+        // Resource names must not pass for resource numbers.
+        if (!web::low_addresses_unused(error)) return false;
         const gdi::Surface& screen = gdi::screen();
         qce_page_start(screen.width, screen.height, options.scale);
         start_ms_ = emscripten_get_now();
