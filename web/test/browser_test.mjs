@@ -5,7 +5,7 @@
 // and compares the canvas with the headless host's screenshots of the same
 // script; it prints the site's size, the time to the first frame and the
 // cost of an animation frame (measured, never asserted).
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawnSync} from 'node:child_process';
 import {chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {delimiter, join, resolve} from 'node:path';
@@ -308,6 +308,29 @@ async function sameScriptBothWays(browser, url) {
   await page.close();
 }
 
+// A script line that does not parse: the program ends at once with status
+// 2 and says why, in the page (on its overlay) as on the headless host.
+async function badScriptLine(browser, url) {
+  const script = 'tap 1025\nbogus 3\n';
+  const headless = spawnSync(executable, ['--headless', '--script', '-'], {input: script, encoding: 'utf8'});
+  const message = headless.stderr.trim();
+  check(headless.status === 2 && message.includes("script line 2: unknown command 'bogus'"),
+        `the headless host refused the line: status ${headless.status}, ${JSON.stringify(message)}`);
+
+  const page = await newPage(browser);
+  const failed = new Promise((resolve) => page.on('pageerror', (error) => resolve(`page error: ${error.message}`)));
+  await page.goto(`${url}?script=${encodeURIComponent(script)}`);
+  const status = await Promise.race([page.evaluate(() => window.quintroce.ended), failed]);
+  const overlay = await page.evaluate(() => {
+    const ended = document.getElementById('ended');
+    return {shown: !ended.hidden, text: ended.innerText};
+  });
+  check(status === 2, `the page's program ended with status 2: ${status}`);
+  check(overlay.shown && overlay.text.includes(message),
+        `the page's overlay gives the message: ${JSON.stringify(overlay)}`);
+  await page.close();
+}
+
 // The sound switch in the About box is saved when the main window closes;
 // leaving the page closes it, so a reload finds the game muted.
 async function soundSettingSurvivesLeaving(browser, url) {
@@ -390,6 +413,7 @@ try {
   measureSize();
   await pointerGame(browser, site.url);
   await sameScriptBothWays(browser, site.url);
+  await badScriptLine(browser, site.url);
   await scriptedGameAndReload(browser, site.url);
   await soundSettingSurvivesLeaving(browser, site.url);
   await touchAndKeys(browser, site.url);
