@@ -331,6 +331,46 @@ async function badScriptLine(browser, url) {
   await page.close();
 }
 
+// A tap on the page around the screen ends the celebration (the banner's
+// gesture plays it here), as a tap anywhere ends it on the handheld, and
+// acts on no control.
+async function tapBesideTheScreen(browser, url) {
+  const page = await openPage(browser, `${url}?seed=${seed}`, {width: 1000, height: 700});
+  const click = async (point) => {
+    await page.mouse.click(point.x, point.y);
+    await idle(page);
+  };
+  await click(await pagePoint(page, controlCentre(await dump(page), 1025)));
+  const before = await dump(page);
+  const banner = await pagePoint(page, controlCentre(before, 1028));
+  for (let i = 0; i < 7; ++i) await click(banner);
+  const frames = async () => (await page.evaluate(() => window.quintroce.stats())).frames;
+  const framesBefore = await frames();
+  await page.mouse.click(banner.x, banner.y);
+  // The dice bounce: frame after frame is drawn.
+  await page.waitForFunction((n) => window.quintroce.stats().frames > n + 20, {polling: 'raf', timeout: 0}, framesBefore);
+
+  // In the black bar, level with the first die, which the ending tap would
+  // pick were the press taken to it.
+  const die = await pagePoint(page, controlCentre(before, 1000));
+  const framesAtTap = await frames();
+  await page.mouse.click(100, die.y);
+  // Bounded by frames, not time: a celebration that goes on draws 600 more.
+  const ended = await Promise.race([
+    idle(page).then(() => true),
+    page.waitForFunction((n) => window.quintroce.stats().frames > n + 600, {polling: 'raf', timeout: 0}, framesAtTap)
+      .then(() => false),
+  ]);
+  check(ended, `a tap beside the screen ended the celebration (${(await frames()) - framesAtTap} frames later)`);
+  if (ended) {
+    const after = await dump(page);
+    const dice = (state) => JSON.stringify(state.windows[0].children.filter((w) => w.id >= 1000 && w.id <= 1005)
+                                             .map((w) => [w.id, w.text, w.check, w.enabled]));
+    check(dice(after) === dice(before), `the tap beside the screen acted on no control: ${dice(after)}`);
+  }
+  await page.close();
+}
+
 // The sound switch in the About box is saved when the main window closes;
 // leaving the page closes it, so a reload finds the game muted.
 async function soundSettingSurvivesLeaving(browser, url) {
@@ -414,6 +454,7 @@ try {
   await pointerGame(browser, site.url);
   await sameScriptBothWays(browser, site.url);
   await badScriptLine(browser, site.url);
+  await tapBesideTheScreen(browser, site.url);
   await scriptedGameAndReload(browser, site.url);
   await soundSettingSurvivesLeaving(browser, site.url);
   await touchAndKeys(browser, site.url);
