@@ -226,6 +226,9 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom);
 int GetClipBox(HDC hdc, LPRECT rect);
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
+// The ellipse within left..right-1 and top..bottom-1, rimmed with the pen
+// (drawn solid whatever its style) and filled with the brush.
+BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old);
 BOOL LineTo(HDC hdc, int x, int y);
 // Lines through `count` points with the pen, each as LineTo draws it; the
