@@ -22,6 +22,7 @@
 
 #include "ipc/runtime_dir.h"
 #include "ipc/unique_fd.h"
+#include "kernel/files.h"
 #include "kernel/handles.h"
 #include "kernel/program.h"
 #include "kernel/text.h"
@@ -191,8 +192,9 @@ BOOL ReleaseMutex(HANDLE mutex) {
     return TRUE;
 }
 
-// Mutexes are the layer's only kernel objects that CloseHandle closes.
+// CloseHandle closes the layer's mutexes and files.
 BOOL CloseHandle(HANDLE handle) {
+    if (win::files::is_file_handle(handle)) return win::files::close_file(handle);
     win::ipc::Mutexes& all = win::ipc::mutexes();
     std::lock_guard guard(all.lock);
     if (!all.table.remove(win::handle_value(handle))) {
