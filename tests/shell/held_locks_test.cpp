@@ -1,5 +1,7 @@
 // Locks that another process of the user keeps and never lets go: the
-// game does not wait for them for long, and says what it could not do.
+// store's writers' lock, and the guard of the single-instance mutex. The
+// game waits for neither for long, says what it could not do, and never
+// runs twice.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -47,6 +49,31 @@ TEST(HeldLocks, ACloseRequestEndsTheGameThoughTheStoresLockIsHeld) {
     EXPECT_EQ(game.err(), "quintroce: cannot save settings to " + dir + "/registry.reg: another process has held "
                           "the lock file " + dir + "/registry.reg.lock for 250 ms\n");
     EXPECT_FALSE(std::filesystem::exists(dir + "/registry.reg"));
+}
+
+TEST(HeldLocks, AHeldMutexGuardEndsTheStartWithoutAWindowSayingWhy) {
+    test::TempDir home;
+    const std::string guard = home.path() + "/runtime/quintroce/mutex.guard";
+    std::filesystem::create_directories(home.path() + "/runtime");
+    std::filesystem::permissions(home.path() + "/runtime", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    win::ipc::UniqueFd holder = hold(guard);
+    BackgroundGame start("", home.path());
+
+    EXPECT_EQ(start.wait_until_ready(), std::nullopt) << "it ended before it had a window to dump";
+    std::optional<int> status = start.wait_at_most(kHung);
+    if (!status) holder.reset();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(start.out(), "");
+    EXPECT_EQ(start.err(), "quintroce: cannot use " + guard +
+                               " for a named mutex (another process has held it for 250 ms)\n");
+
+    // Never two games: a start while the guard is held never runs, and once
+    // it is let go the next start runs as the only one.
+    holder.reset();
+    test::Run next = test::run_game("dump\n", home.path());
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(shell_test::dumps(next.out).size(), 1u) << next.err;
 }
 
 }  // namespace
