@@ -75,6 +75,32 @@ TEST_F(HeldLockTest, AWriteGivesUpOnALockHeldElsewhereAndSaysSoOnce) {
     EXPECT_EQ(dword_of(u"HighScore"), 300u);
 }
 
+// The game's end writes several values: a holder that has kept the lock
+// through one whole wait is not waited for again until it has let go.
+TEST_F(HeldLockTest, OneWholeWaitIsEnoughForAHolderThatKeepsTheLock) {
+    ASSERT_EQ(write_dword(u"HighScore", 7), ERROR_SUCCESS);
+    hold_the_lock();
+    win::lock_wait::set_clock(hurried_clock);
+    testing::internal::CaptureStderr();
+    bool hung = false;
+    ASSERT_EQ(write_high_score(300, hung), ERROR_WRITE_FAULT);
+
+    // A wait would let it go; the writes that follow never wait.
+    win::lock_wait::set_clock(clock_that_lets_go);
+    for (LPCWSTR name : {u"HighestLeftSide", u"HighestRightSide", u"GamesPlayed"})
+        EXPECT_EQ(write_dword(name, 1), ERROR_WRITE_FAULT) << text_of(name);
+    testing::internal::GetCapturedStderr();
+    ASSERT_GE(g_holder, 0) << "nothing looked at the wait's clock";
+
+    // Once the lock is taken again, writes wait for a holder as before.
+    ::close(std::exchange(g_holder, -1));
+    EXPECT_EQ(write_dword(u"GamesPlayed", 1), ERROR_SUCCESS);
+    hold_the_lock();
+    EXPECT_EQ(write_high_score(300, hung), ERROR_SUCCESS) << "waited, and the holder let go";
+    EXPECT_FALSE(hung);
+    EXPECT_EQ(dword_of(u"HighScore"), 300u);
+}
+
 TEST_F(HeldLockTest, AHolderThatLetsGoWithinTheWaitIsWaitedFor) {
     ASSERT_EQ(write_dword(u"HighScore", 7), ERROR_SUCCESS);
     hold_the_lock();

@@ -27,6 +27,12 @@ std::atomic<ClockMs> g_clock{system_ms};
 void set_clock(ClockMs clock) { g_clock = clock ? clock : system_ms; }
 
 int flock_within(int fd, int operation, std::chrono::milliseconds limit) {
+    if (limit.count() <= 0) {
+        int result;
+        do result = ::flock(fd, operation | LOCK_NB);
+        while (result != 0 && errno == EINTR);
+        return result == 0 ? 0 : errno;
+    }
     const ClockMs clock = g_clock.load();
     const int64_t end = clock() + limit.count();
     for (;;) {

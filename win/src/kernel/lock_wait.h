@@ -9,8 +9,9 @@
 namespace win::lock_wait {
 
 // flock(fd, operation) with LOCK_EX or LOCK_SH, tried again while another
-// holder keeps a conflicting lock, until `limit` has passed. Returns 0 once
-// the lock is taken, EWOULDBLOCK when the time ran out, or why flock failed.
+// holder keeps a conflicting lock, until `limit` has passed (a limit of 0
+// tries once). Returns 0 once the lock is taken, EWOULDBLOCK when the time
+// ran out, or why flock failed.
 int flock_within(int fd, int operation, std::chrono::milliseconds limit);
 
 // The monotonic clock, in milliseconds, that measures these waits: the

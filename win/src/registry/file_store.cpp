@@ -216,12 +216,20 @@ Failure replace_file(const std::string& target, std::string_view bytes) {
     return {};
 }
 
+// Set when another process has kept the lock past a whole wait, cleared when
+// the lock is taken again. While it is set, writes only try the lock: the
+// game's end writes several values, and should wait for a stuck holder once,
+// not once for each of them.
+std::atomic<bool> g_lock_kept_elsewhere{false};
+
 // A writer holds the lock for one write, a few milliseconds; one that keeps
 // it longer is stuck or hostile, and waiting for it would freeze the game.
 Failure open_lock(const std::string& path, Fd& lock) {
     lock.reset(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (lock) {
-        int error = lock_wait::flock_within(lock.get(), LOCK_EX, kLockWait);
+        auto wait = g_lock_kept_elsewhere ? std::chrono::milliseconds(0) : kLockWait;
+        int error = lock_wait::flock_within(lock.get(), LOCK_EX, wait);
+        g_lock_kept_elsewhere = error == EWOULDBLOCK;
         if (error == EWOULDBLOCK)
             return {error, "another process has held the lock file " + path + " for " +
                                std::to_string(kLockWait.count()) + " ms"};

@@ -27,7 +27,9 @@ namespace win::registry {
 inline constexpr off_t kMaxStoreFileSize = 1 << 20;
 
 // How long a write waits for another writer to let go of the lock before it
-// fails: far longer than any write takes, far shorter than a player notices.
+// fails: far longer than any write takes, short enough that the player
+// hardly notices. Once a holder has kept the lock that long, later writes
+// only try it, until it is taken again.
 inline constexpr std::chrono::milliseconds kLockWait{250};
 
 enum class FileState { Missing, Read, Unreadable, TooLarge };
