@@ -17,7 +17,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" libx11-dev xvfb xdotool x11-apps jq
 # there is nothing left to compile.
 build=build-package
 mkdir -p "$build"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DQUINTROCE_DEBIAN_PACKAGE=ON \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON > "$build/configure.log" || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j"${JOBS:-$(nproc)}" --target quintroce
 g++ -std=c++20 -O2 -Wall -Wextra -o "$build/desktop_probe" scripts/test.d/desktop/desktop_probe.cpp -lX11 -lpng
