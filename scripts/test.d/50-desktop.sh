@@ -227,7 +227,7 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^QuintroCE!$' | 
   { cat "$scratch/wm-game.err"; echo "50-desktop: the game's window did not show under openbox" >&2; exit 1; }
 settle
 # Another window, clear of the game's (which openbox centres), takes the focus.
-xlogo -geometry 100x100+1170+10 &
+xlogo -geometry 100x100+1170+10 2> "$scratch/xlogo.err" &
 background+=($!)
 other=$(timeout 20 xdotool search --sync --onlyvisible --class '^xlogo$' | head -1)
 xdotool windowactivate --sync "$other"
