@@ -45,6 +45,8 @@ static int CALLBACK ReviewCommand(const char* arguments, char* reply, int replyS
 }
 
 void WINAPI RegisterScriptExtensions(void) {
-    WinLayerAddScriptCommand("advise", AdviseCommand);
-    WinLayerAddScriptCommand("review", ReviewCommand);
+    // Both only read: during the celebration the line after them must not
+    // wait for an idle moment that comes only when it ends.
+    WinLayerAddReadingScriptCommand("advise", AdviseCommand);
+    WinLayerAddReadingScriptCommand("review", ReviewCommand);
 }
