@@ -4,6 +4,7 @@
 #include "app/control_map.h"
 #include "dialogs/credits.h"
 #include "dialogs/hall_of_fame.h"
+#include "store/settings_store.h"
 
 static INT_PTR RunDialog(int templateId, HWND owner, DLGPROC procedure) {
     HRSRC found = FindResourceW(AppState.Instance, MAKEINTRESOURCEW(templateId), RT_DIALOG);
@@ -25,6 +26,9 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     if (wParam == HallOfFameButton) RunDialog(HallOfFameDialog, dialog, HallOfFameDialogProc);
     if (wParam == SoundButton) {
         AppState.SoundOff = AppState.SoundOff == 0 ? 1 : 0;
+        // Stored at once, not only on the way out: a program that is killed
+        // (a logout, a browser dropping a background page) never gets there.
+        SaveSoundOff(AppState.SoundOff);
         InvalidateRect(GetDlgItem(dialog, SoundButton), NULL, TRUE);
         return TRUE;
     }

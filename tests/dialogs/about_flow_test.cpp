@@ -81,8 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, HallOfFameWayOut,
                                          WayOut{"CloseRequest", "close", 300}),
                          [](const testing::TestParamInfo<WayOut>& info) { return info.param.name; });
 
-// The sound toggle: 0 becomes 1 and anything else 0; the registry hears of
-// it only when the main window closes.
+// The sound toggle: 0 becomes 1 and anything else 0, and the registry
+// hears of it at once (a killed program never gets to the exit path), and
+// again at exit.
 struct Toggle {
     std::optional<uint32_t> stored;
     int taps;
@@ -93,28 +94,32 @@ void PrintTo(const Toggle& t, std::ostream* os) {
     *os << (t.stored ? std::to_string(*t.stored) : "none") << " tapped " << t.taps;
 }
 
-class SoundToggle : public testing::TestWithParam<Toggle> {};
+class SoundToggle : public testing::TestWithParam<std::tuple<Toggle, const char*>> {};
 
-TEST_P(SoundToggle, SavedOnlyAtExit) {
-    ScriptRun run({.sound_off = GetParam().stored, .high_score = std::nullopt});
+TEST_P(SoundToggle, SavedAtOnceAndAtExit) {
+    const auto& [toggle, way] = GetParam();
+    ScriptRun run({.sound_off = toggle.stored, .high_score = std::nullopt});
     std::string script = "tap 1029\n";
-    for (int i = 0; i < GetParam().taps; ++i) script += "tap 1038\ndump\n";
+    for (int i = 0; i < toggle.taps; ++i) script += std::string(way) + "\ndump\n";
     script += "tap 1\ndump\nclose\n";
     run.run(script);
-    ASSERT_EQ(run.dumps().size(), static_cast<size_t>(GetParam().taps) + 1);
-    for (int i = 0; i < GetParam().taps; ++i) {
+    ASSERT_EQ(run.dumps().size(), static_cast<size_t>(toggle.taps) + 1);
+    std::optional<uint32_t> value = toggle.stored;
+    for (int i = 0; i < toggle.taps; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(top_titles(run.dump(i)), (Titles{kAboutTitle, kMainTitle})) << "the dialog stays open";
-        EXPECT_EQ(dumped_value(run.dump(i), "SoundOff"), GetParam().stored);
+        value = value.value_or(0) == 0 ? 1 : 0;
+        EXPECT_EQ(dumped_value(run.dump(i), "SoundOff"), value);
     }
-    EXPECT_EQ(dumped_value(run.dumps().back(), "SoundOff"), GetParam().stored);
-    EXPECT_EQ(run.stored("SoundOff"), GetParam().saved);
+    EXPECT_EQ(dumped_value(run.dumps().back(), "SoundOff"), value);
+    EXPECT_EQ(run.stored("SoundOff"), toggle.saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SoundToggle,
-                         testing::Values(Toggle{std::nullopt, 1, 1}, Toggle{0, 1, 1}, Toggle{0, 2, 0}, Toggle{1, 1, 0},
-                                         Toggle{1, 2, 1}, Toggle{2, 1, 0}, Toggle{2, 2, 1}, Toggle{0xFFFFFFFF, 1, 0},
-                                         Toggle{1, 0, 1}));
+                         testing::Combine(testing::Values(Toggle{std::nullopt, 1, 1}, Toggle{0, 1, 1}, Toggle{0, 2, 0},
+                                                          Toggle{1, 1, 0}, Toggle{1, 2, 1}, Toggle{2, 1, 0},
+                                                          Toggle{2, 2, 1}, Toggle{0xFFFFFFFF, 1, 0}, Toggle{1, 0, 1}),
+                                          testing::Values("tap 1038")));
 
 TEST(CreditsBox, HoldsTheCreditsRightAfterOpening) {
     ScriptRun run;
