@@ -5,7 +5,8 @@
 // the page and the service worker revalidated at every load (ETag), the rest
 // kept for an hour. The service worker's own cache holds the site offline, so
 // the HTTP cache only spares the network between two builds. The browser
-// test imports serveSite() and can swap the site under a running server.
+// test imports serveSite(), and can swap the site under a running server or
+// have it refuse every request.
 import {createServer} from 'node:http';
 import {readFile, stat} from 'node:fs/promises';
 import {createHash} from 'node:crypto';
@@ -50,17 +51,30 @@ export async function serveSite(root, port = 0) {
   let siteRoot = resolve(root);
   const site = {
     url: null,
-    requests: 0,  // every request the server answered, to tell the page went offline
+    // Every request that came, by path; with `refuse` set, the server drops
+    // each connection unanswered, as if it were out of reach.
+    requests: [],
+    refuse: false,
     setRoot: (dir) => { siteRoot = resolve(dir); },
     close: () => { server.closeAllConnections(); server.close(); },
   };
   const server = createServer(async (request, response) => {
-    ++site.requests;
+    site.requests.push(new URL(request.url, 'http://localhost').pathname);
+    if (site.refuse) {
+      request.socket.destroy();
+      return;
+    }
     if (request.method !== 'GET' && request.method !== 'HEAD') {
       response.writeHead(405, {Allow: 'GET, HEAD'}).end();
       return;
     }
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://localhost').pathname));
+    let path;
+    try {
+      path = normalize(decodeURIComponent(new URL(request.url, 'http://localhost').pathname));
+    } catch {
+      response.writeHead(400).end();
+      return;
+    }
     const name = path.endsWith('/') ? path + 'index.html' : path;
     const file = join(siteRoot, name);
     const base = name.slice(name.lastIndexOf('/') + 1);
