@@ -520,7 +520,7 @@ async function servedAsAGame(url) {
   const copy = await get(url + 'quintroce.js.br');
   const malformed = await get(url + '%E0%A4%A');
   check(missing.status === 404 && copy.status === 404 && malformed.status === 400,
-        `no file is 404, nor is a compressed copy asked for by name (${missing.status}, ${copy.status}); ` +
+        `a missing file is 404, and so is a compressed copy asked for by name (${missing.status}, ${copy.status}); ` +
         `a malformed address is 400 (${malformed.status})`);
 
   const site = (name) => readFileSync(join(siteDir, name)).length;
