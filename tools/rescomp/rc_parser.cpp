@@ -176,9 +176,13 @@ private:
         return dialog;
     }
 
+    // A string, or an ordinal: a bare number as Win32's resource compilers
+    // write it, or a number after '#'.
     TextOrOrdinal text_or_ordinal(const char* what) {
         TextOrOrdinal result;
-        if (peek().kind == TokenKind::Hash) {
+        if (peek().kind == TokenKind::Number) {
+            result.ordinal = static_cast<uint16_t>(number(0, 0xFFFF, what));
+        } else if (peek().kind == TokenKind::Hash) {
             take();
             result.ordinal = static_cast<uint16_t>(number(0, 0xFFFF, what));
         } else {
@@ -187,6 +191,8 @@ private:
         return result;
     }
 
+    // The predefined classes are stored as their atoms, as Win32's own
+    // resource compiler stores them (windres keeps the name).
     TextOrOrdinal window_class() {
         TextOrOrdinal result = text_or_ordinal("class");
         if (result.ordinal) return result;
@@ -235,7 +241,13 @@ private:
             crop.height = static_cast<int>(number(1, 0xFFFF, "crop height"));
             picture.crop = crop;
         }
-        expect_word("DEPTH");
+        // An icon or bitmap file is taken as it is; a picture of another
+        // format says the depth to encode it at.
+        if (!at_word("DEPTH")) {
+            if (picture.crop) throw CompileError(picture.where, "expected DEPTH after CROP");
+            return picture;
+        }
+        take();
         if (peek().kind == TokenKind::Number && peek().value != 4 && peek().value != 8 && peek().value != 24)
             fail("DEPTH must be 4, 8 or 24");
         picture.depth = static_cast<int>(number(4, 24, "depth"));
@@ -323,8 +335,11 @@ private:
 
     IconSpec icon() {
         IconSpec icon;
-        do icon.images.push_back(picture());
-        while (skip_comma());
+        do {
+            icon.images.push_back(picture());
+            if (icon.images.back().depth == 0 && icon.images.size() > 1)
+                throw CompileError(icon.images.back().where, "an icon file stands alone in its ICON");
+        } while (icon.images.back().depth != 0 && skip_comma());
         return icon;
     }
 
