@@ -1,17 +1,12 @@
 #include "advisor/table_cache.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+
+#include "advisor/cache_file.h"
 
 namespace {
 
@@ -66,27 +61,7 @@ Header HeaderFor(const AdvisorRules& rules, const AdvisorTable& table) {
     return header;
 }
 
-bool MakeDirectories(const std::string& path) {
-    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
-        std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos) return true;
-    }
-}
-
 }  // namespace
-
-std::string AdvisorCachePath(void) {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    std::string base;
-    if (cache && cache[0] == '/') {
-        base = cache;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && home[0] ? home : "/tmp") + "/.cache";
-    }
-    return base + "/quintroce/advisor-table";
-}
 
 bool LoadAdvisorTable(const std::string& path, const AdvisorRules& rules, AdvisorTable* table) {
     std::ifstream file(path, std::ios::binary);
@@ -116,26 +91,13 @@ bool LoadAdvisorTable(const std::string& path, const AdvisorRules& rules, Adviso
 }
 
 bool SaveAdvisorTable(const std::string& path, const AdvisorRules& rules, const AdvisorTable& table) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos || !MakeDirectories(path.substr(0, slash))) return false;
-    std::string temporary = path + ".XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0) return false;
     Header header = HeaderFor(rules, table);
-    FILE* file = fdopen(fd, "wb");
-    bool written = file && fwrite(&header, sizeof header, 1, file) == 1 &&
-                   fwrite(table.values.data(), sizeof(double), table.values.size(), file) == table.values.size() &&
-                   fwrite(table.highestSubtotal.data(), sizeof(short), table.highestSubtotal.size(), file) ==
-                       table.highestSubtotal.size();
-    written = file && fflush(file) == 0 && fsync(fd) == 0 && written;
-    if (file) fclose(file); else close(fd);
-    // Another process may write the same table at the same time: whichever
-    // rename comes last wins, and both files are whole.
-    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    const FilePiece pieces[] = {
+        {&header, sizeof header},
+        {table.values.data(), table.values.size() * sizeof(double)},
+        {table.highestSubtotal.data(), table.highestSubtotal.size() * sizeof(short)},
+    };
+    return ReplaceFileWhole(path, pieces, sizeof pieces / sizeof pieces[0]);
 }
 
 const AdvisorTable& GameTable(void) {
