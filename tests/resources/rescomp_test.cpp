@@ -136,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"IconFileInAList", "1 ICON \"sixteen-colours.xpm\" DEPTH 4, \"other.ico\"\n", 1, "stands alone"},
         BadInput{"IncludedScript", "// keys\n#include \"keys.rc\"\n", 2, "#include <header>"},
         BadInput{"UnknownSystemHeader", "#include <windows.h>\n  #include <commctrl.h>\n", 2, "commctrl.h"},
+        BadInput{"NotWithoutAStyle", "7 DIALOG 0, 0, 10, 10\nBEGIN\n  CONTROL \"a\", 1, \"BUTTON\", 0 | NOT, 0, 0, 1, 1\nEND\n", 3, "style"},
         BadInput{"AcceleratorDefinedTwice", "9 ACCELERATORS\nBEGIN\n \"A\", 1\nEND\n9 ACCELERATORS\nBEGIN\n \"B\", 2\nEND\n",
                  5, "twice"}),
     [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
@@ -263,8 +264,41 @@ TEST_F(Rescomp, ReadsTheCommonSyntax) {
         "END\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     std::vector<BYTE> dialog = generated_array(0);
+    ASSERT_FALSE(dialog.empty());
     const std::vector<BYTE> class_and_text{0xFF, 0xFF, 0x82, 0x00, 0xFF, 0xFF, 0x7F, 0x00};
     EXPECT_NE(std::search(dialog.begin(), dialog.end(), class_and_text.begin(), class_and_text.end()), dialog.end());
+}
+
+}  // namespace
+
+namespace {
+
+// A control is a visible child whatever its style says, unless the style
+// takes WS_VISIBLE (or WS_CHILD) away with NOT, as Win32's resource
+// compilers read it. The style is the first DWORD of the item, which
+// follows the 18-byte header, the empty menu, class and title, aligned.
+TEST_F(Rescomp, GivesControlsTheDefaultStylesUnlessTakenAway) {
+    struct Case {
+        const char* style;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"0", 0x50000000},
+        {"0x0000000B", 0x5000000B},
+        {"0x4000000B | NOT 0x10000000", 0x4000000B},
+        {"NOT 0x10000000 | 0x00010000", 0x40010000},
+        {"0x00800000 | 0x00000001 | NOT 0x40000000", 0x10800001},
+    };
+    for (const Case& c : cases) {
+        Outcome run = compile(std::string("7 DIALOG 0, 0, 10, 10\nBEGIN\n  CONTROL \"\", 1, \"BUTTON\", ") + c.style +
+                              ", 0, 0, 1, 1\nEND\n");
+        ASSERT_EQ(run.status, 0) << c.style << ": " << run.errors;
+        std::vector<BYTE> dialog = generated_array(0);
+        ASSERT_GE(dialog.size(), 28u) << c.style;
+        const size_t item = 24;  // header 18, menu, class and title 2 each
+        uint32_t style = dialog[item] | dialog[item + 1] << 8 | dialog[item + 2] << 16 | (uint32_t)dialog[item + 3] << 24;
+        EXPECT_EQ(style, c.expected) << c.style;
+    }
 }
 
 }  // namespace

@@ -84,6 +84,9 @@ private:
         } else if (c == '#') {
             take();
             token.kind = TokenKind::Hash;
+        } else if (c == '|') {
+            take();
+            token.kind = TokenKind::Bar;
         } else if (c == '"') {
             token.kind = TokenKind::String;
             token.text = string_literal();

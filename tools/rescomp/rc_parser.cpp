@@ -14,6 +14,9 @@ namespace rescomp {
 namespace {
 
 constexpr uint32_t kSetFontStyle = 0x40;  // DS_SETFONT
+// Every control is a visible child unless its style says NOT WS_VISIBLE,
+// as Win32's resource compilers read a CONTROL statement.
+constexpr uint32_t kDefaultControlStyle = 0x50000000;  // WS_CHILD | WS_VISIBLE
 
 // The predefined window classes that templates name by atom.
 constexpr std::array<std::pair<const char*, uint16_t>, 6> kClassAtoms{{
@@ -203,6 +206,19 @@ private:
         return result;
     }
 
+    // Styles joined with '|', each added to the default or, after NOT,
+    // taken away from what is there so far.
+    uint32_t control_style() {
+        uint32_t style = kDefaultControlStyle;
+        do {
+            bool remove = at_word("NOT");
+            if (remove) take();
+            uint32_t bits = dword("style");
+            style = remove ? style & ~bits : style | bits;
+        } while (peek().kind == TokenKind::Bar && (take(), true));
+        return style;
+    }
+
     ControlSpec control() {
         expect_word("CONTROL");
         ControlSpec control;
@@ -212,7 +228,7 @@ private:
         expect_comma();
         control.window_class = window_class();
         expect_comma();
-        control.style = dword("style");
+        control.style = control_style();
         expect_comma();
         control.x = coordinate("x");
         expect_comma();
