@@ -21,4 +21,18 @@ DWORD Random(void);
 int WINAPI GameWinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
 #define WinMain GameWinMain
 
+// Windows CE ignores the access mask of a registry key, and the game passes
+// 0; desktop Windows grants only the rights asked for, so that a key opened
+// with 0 neither reads nor writes a value. A mask of 0 here asks for both.
+inline LSTATUS CeRegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access, PHKEY result) {
+    return RegOpenKeyExW(key, subKey, options, access ? access : KEY_QUERY_VALUE | KEY_SET_VALUE, result);
+}
+inline LSTATUS CeRegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR className, DWORD options,
+                                 REGSAM access, const LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition) {
+    return RegCreateKeyExW(key, subKey, reserved, className, options, access ? access : KEY_QUERY_VALUE | KEY_SET_VALUE,
+                           security, result, disposition);
+}
+#define RegOpenKeyExW CeRegOpenKeyExW
+#define RegCreateKeyExW CeRegCreateKeyExW
+
 #endif
