@@ -4,8 +4,8 @@
 # the test driver, must show the same sheet and dice after every tap as the
 # headless host's dumps of the same taps on the same seed. Then the
 # statistics in Wine's registry, a second start bringing the game forward,
-# About and the Hall of Fame opened and closed by keys, and Escape ending
-# with status 0. The driver's screenshots are kept in build-windows/wine
+# About and the Hall of Fame opened and closed by keys, the advisor's table
+# kept under %LOCALAPPDATA%, and Escape ending with status 0. The driver's screenshots are kept in build-windows/wine
 # (fonts differ, so they are not compared).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -62,9 +62,10 @@ printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Qu
     echo "tap ${taps[$i]}"
     echo "dump $scratch/dumps/$((i + 1)).json"
   done
+  echo "advise"  # solves the advisor's table and keeps it in the cache
 } > "$scratch/headless.txt"
 XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/runtime XDG_CACHE_HOME=$scratch/cache \
-  "$game" --headless --seed $seed --script "$scratch/headless.txt"
+  "$game" --headless --seed $seed --script "$scratch/headless.txt" > "$scratch/headless.out"
 sheet='[.windows[] | select(.text == "QuintroCE!") | .children[] | select(.id >= 1000 and .id <= 1023)
   | {id, check: (.check // 0), visible, text}] | sort_by(.id) | .[]'
 for i in $(seq 0 ${#taps[@]}); do
@@ -114,6 +115,11 @@ winpath() { echo "Z:${1//\//\\}"; }
   echo "key Escape"
   echo "vanish QuintroCE! Hall of Fame"
   echo "vanish About QuintroCE"
+  # The advisor strip's first paint solves the table and keeps it under
+  # %LOCALAPPDATA%.
+  echo "key H"
+  echo "appear Advisor"
+  echo "update Advisor"
   echo "key Escape"
   echo "exit"
   echo "registry SoundOff"
@@ -149,6 +155,15 @@ expect '{"second": 0, "raised": true}' "a second start did not end with 0 and br
 expect '{"window": "QuintroCE! Hall of Fame", "id": 1035, "text": "'$high'"}' "the Hall of Fame did not show the best score"
 expect '{"exit": 0}' "Escape did not end the game with status 0"
 expect '{"SoundOff": 0}' "the exit path did not save the sound setting"
+
+# The same table as the headless host's, solved by the same code built by
+# another compiler for another system, to the byte.
+tables=("$WINEPREFIX"/drive_c/users/*/AppData/Local/QuintroCE/advisor-table)
+if [ ! -f "${tables[0]}" ]; then
+  fail "the advisor kept no table under %LOCALAPPDATA%"
+elif ! cmp -s "${tables[0]}" "$scratch/cache/quintroce/advisor-table"; then
+  fail "the advisor's table under Wine differs from the headless host's"
+fi
 
 if ((failures)); then
   echo "80-windows: $failures failure(s); the driver's output and screenshots are in $out" >&2

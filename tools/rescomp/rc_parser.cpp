@@ -194,8 +194,8 @@ private:
         return result;
     }
 
-    // The predefined classes are stored as their atoms, as Win32's own
-    // resource compiler stores them (windres keeps the name).
+    // The predefined classes are stored as their atoms, the shorter of the
+    // two forms a template may hold (windres keeps the name).
     TextOrOrdinal window_class() {
         TextOrOrdinal result = text_or_ordinal("class");
         if (result.ordinal) return result;

@@ -15,6 +15,8 @@
 //                        game's window with the keyboard focus
 //   appear TITLE         waits until a window of the game titled TITLE shows
 //   vanish TITLE         waits until the game has no window titled TITLE
+//   update TITLE         has the window titled TITLE paint what waits to be
+//                        painted, and waits until it has
 //   read                 prints the main window's controls as JSON lines
 //   text TITLE ID        prints control ID of the window titled TITLE
 //   registry NAME        prints a value under HKCU\SOFTWARE\QuintroCE
@@ -292,6 +294,10 @@ void set_registry(const std::string& name, DWORD value) {
 
 void screenshot(const std::string& file) {
     HWND window = topmost_game_window();
+    // What waits to be painted is painted first: UpdateWindow of another
+    // thread's window sends its WM_PAINT and returns once it is handled.
+    UpdateWindow(window);
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) UpdateWindow(child);
     RECT rect;
     GetWindowRect(window, &rect);
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
@@ -363,6 +369,14 @@ void run(const std::string& line) {
         return wait_until([&] { return titled(title, false) == NULL; }, "window " + utf8(title) + " to go");
     }
     if (command == "read") return read_main();
+    if (command == "update") {
+        std::string title = rest_of(words);
+        HWND window = titled(wide(title));
+        if (!window) fail("no window titled " + title);
+        // Of another thread's window, UpdateWindow sends the WM_PAINT.
+        if (!UpdateWindow(window)) fail("cannot update " + title);
+        return;
+    }
     if (command == "text") {
         std::string rest = rest_of(words);
         size_t space = rest.find_last_of(' ');
