@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # The Windows build under Wine, a second implementation of Win32 that none of
-# us wrote: a whole game of fixed taps on one seed, played from outside by
-# the test driver, must show the same sheet and dice after every tap as the
-# headless host's dumps of the same taps on the same seed. Then the
-# statistics in Wine's registry, a second start bringing the game forward,
-# About and the Hall of Fame opened and closed by keys, the advisor's table
-# kept under %LOCALAPPDATA%, and Escape ending with status 0. The driver's screenshots are kept in build-windows/wine
-# (fonts differ, so they are not compared).
+# us wrote. First the resource script compiled by windres against rescomp.
+# Then a whole game of fixed taps on one seed, played from outside by the
+# test driver, must show the same sheet and dice after every tap as the
+# headless host's dumps of the same taps on the same seed. After the game:
+# the statistics in Wine's registry, a second start bringing the game
+# forward, About and the Hall of Fame opened and closed by keys, the
+# advisor's table kept under %LOCALAPPDATA%, and Escape ending with status 0.
+# The driver's screenshots are kept in build-windows/wine (fonts differ, so
+# they are not compared).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib/packages.sh
 
-ensure_packages "${BUILD_PACKAGES[@]}" g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 xvfb jq
+ensure_packages "${BUILD_PACKAGES[@]}" g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 xvfb jq python3
 
 # The headless host of the packaged build (as 50-desktop), and the Windows
-# build.
+# build. The sound effects and the art that both compile come from the same
+# generators.
 build=build-package
 mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
@@ -40,6 +43,13 @@ fail() {
   echo "80-windows: $*" >&2
   failures=$((failures + 1))
 }
+
+# The resource script compiles to the same resources with windres as with
+# rescomp (but for how each writes a control's class).
+x86_64-w64-mingw32-windres -I build-windows/generated/art -I build-windows/generated/sounds -O res \
+  resources/quintroce.rc "$scratch/quintroce.res"
+python3 scripts/test.d/windows/compare_resources.py "$scratch/quintroce.res" "$build/generated/resources.cpp" \
+  > "$scratch/resources.txt" || { cat "$scratch/resources.txt" >&2; fail "windres and rescomp compile the script differently"; }
 
 seed=25
 high=1000  # above any score the taps make: no celebration, whose timing is the wall clock's
