@@ -46,6 +46,14 @@
       return JSON.parse(text);
     },
 
+    // The screen as the program drew it: RGBA bytes, row after row, at the
+    // canvas's size (null once the program has ended).
+    screen: function () {
+      if (api.exitStatus !== null) return null;
+      var canvas = Module.canvas, pointer = Module._quintroce_screen();
+      return Module.HEAPU8.slice(pointer, pointer + canvas.width * canvas.height * 4);
+    },
+
     // Time in the program and frames drawn, to measure the cost of a frame.
     stats: function () {
       var page = Module.qcePage;

@@ -13,7 +13,6 @@ mergeInto(LibraryManager.library, {
     resume: null,      // ends the current qce_wait
     woken: false,      // qce_wake() came while the program was not waiting
     idle: false,       // waiting for a message with nothing to do
-    frame: 0,          // the address of the newest frame not drawn yet
     frameRequested: false,
     framesDrawn: 0,
     busyMs: 0,         // time spent in the program, between waits
@@ -88,22 +87,28 @@ mergeInto(LibraryManager.library, {
       return chars.length === 1 && event.key.length <= 2 ? chars[0].codePointAt(0) : 0;
     },
 
+    // The host hands over the parts of the screen that changed since the
+    // last frame (qce_take_frame): {the RGBA frame's address, their count,
+    // then x, y, width, height of each}; only those are put on the canvas.
     draw: function() {
       QcePage.frameRequested = false;
-      if (!QcePage.frame) return;
       var started = performance.now();
-      var bytes = new Uint8ClampedArray(HEAPU8.buffer, QcePage.frame, QcePage.width * QcePage.height * 4);
-      QcePage.context.putImageData(new ImageData(bytes, QcePage.width, QcePage.height), 0, 0);
-      QcePage.frame = 0;
+      var taken = _qce_take_frame() >> 2, count = taken ? HEAP32[taken + 1] : 0;
+      if (count) {
+        var bytes = new Uint8ClampedArray(HEAPU8.buffer, HEAPU32[taken], QcePage.width * QcePage.height * 4);
+        var image = new ImageData(bytes, QcePage.width, QcePage.height);
+        for (var i = 0, at = taken + 2; i < count; ++i, at += 4)
+          QcePage.context.putImageData(image, 0, 0, HEAP32[at], HEAP32[at + 1], HEAP32[at + 2], HEAP32[at + 3]);
+      }
       QcePage.busyMs += performance.now() - started;
-      if (QcePage.framesDrawn++ === 0 && Module['onFirstFrame']) Module['onFirstFrame'](performance.now());
+      if (count && QcePage.framesDrawn++ === 0 && Module['onFirstFrame']) Module['onFirstFrame'](performance.now());
       QcePage.settle();
     },
 
     // Hands idleness to whoever waits for it (the page's whenIdle): the
     // program waits for a message and what it drew is on the canvas.
     settle: function() {
-      if (!QcePage.idle || QcePage.frame || QcePage.queue.length) return;
+      if (!QcePage.idle || QcePage.frameRequested || QcePage.queue.length) return;
       var waiters = QcePage.idleWaiters;
       QcePage.idleWaiters = [];
       waiters.forEach(function(resolve) { resolve(); });
@@ -238,8 +243,7 @@ mergeInto(LibraryManager.library, {
   },
 
   qce_present__deps: ['$QcePage'],
-  qce_present: function(rgba, width, height) {
-    QcePage.frame = rgba;
+  qce_present: function() {
     if (QcePage.frameRequested) return;
     QcePage.frameRequested = true;
     requestAnimationFrame(QcePage.draw);

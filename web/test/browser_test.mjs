@@ -156,6 +156,48 @@ function samePixels(actual, png, what) {
         `${what}: ${differing} differing bytes${where}`);
 }
 
+// Compares the canvas with the program's screen after every frame the page
+// draws, until stop() is called: then the program waits, and what it drew
+// last it presented, so the canvas must equal the screen however little of
+// it the host sent. Gives the frames compared, how many of them differed
+// from the screen (and where first), and how many showed a screen that had
+// changed since the frame compared before.
+async function startComparingFrames(page) {
+  await page.evaluate(() => {
+    const sampler = window.frameSampler = {compared: 0, differing: 0, firstDifference: null, changes: 0};
+    const host = window.Module.qcePage, draw = host.draw;
+    const canvas = document.getElementById('screen');
+    const context = canvas.getContext('2d');
+    let previous = null;
+    sampler.stop = () => { host.draw = draw; };
+    host.draw = function () {
+      draw.apply(this, arguments);
+      if (window.quintroce.exitStatus !== null) return;
+      const screen = window.quintroce.screen();
+      const shown = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      ++sampler.compared;
+      for (let i = 0; i < screen.length; ++i)
+        if (screen[i] !== shown[i]) {
+          ++sampler.differing;
+          if (!sampler.firstDifference) sampler.firstDifference = [(i >> 2) % canvas.width, Math.floor((i >> 2) / canvas.width)];
+          break;
+        }
+      if (previous && previous.some((byte, i) => byte !== screen[i])) ++sampler.changes;
+      previous = screen;
+    };
+  });
+  return async () => page.evaluate(() => {
+    window.frameSampler.stop();
+    const {compared, differing, firstDifference, changes} = window.frameSampler;
+    return {compared, differing, firstDifference, changes};
+  });
+}
+function checkFramesCompared(sampled, what, leastChanges) {
+  check(sampled.differing === 0 && sampled.changes >= leastChanges,
+        `${what}: the canvas equals the screen at all ${sampled.compared} frames compared, ${sampled.changes} of them ` +
+        `changed (${sampled.differing} differing${sampled.firstDifference ? ', first at ' + sampled.firstDifference : ''})`);
+}
+
 // --- Size of the site -----------------------------------------------------
 function measureSize() {
   let raw = 0, gzip = 0, brotli = 0;
@@ -201,7 +243,7 @@ async function pointerGame(browser, url) {
   const expectedSounds = {1025: played('new.json'), 1005: played('roll.json') - played('new.json')};
   const startedSounds = {};
 
-  let rolled = false;
+  let rolled = false, comparedRoll = false;
   for (const line of script.split('\n').map((l) => l.trim())) {
     if (!line || line.startsWith('#')) continue;
     const [command, arg] = line.split(/\s+/);
@@ -210,15 +252,29 @@ async function pointerGame(browser, url) {
       const measuring = Number(arg) === 1005 && !rolled;
       const before = measuring && [await page.evaluate(() => window.quintroce.stats()), await page.metrics()];
       const soundsBefore = await soundsStarted(page);
+      // The next roll, of all five dice, with the code compiled: its frames
+      // against the screen, and its cost.
+      const comparing = Number(arg) === 1005 && rolled && !comparedRoll && await startComparingFrames(page);
+      const warmBefore = comparing && await page.evaluate(() => window.quintroce.stats());
       await page.mouse.click(point.x, point.y);
       await idle(page);
+      if (comparing) {
+        comparedRoll = true;
+        const warmAfter = await page.evaluate(() => window.quintroce.stats());
+        const frames = warmAfter.frames - warmBefore.frames;
+        metric('animation frames of a later roll', frames);
+        metric('program time per animation frame of a later roll',
+               `${((warmAfter.busyMs - warmBefore.busyMs) / frames).toFixed(2)} ms`, '<= 0.5 ms');
+        checkFramesCompared(await comparing(), 'a roll, frame by frame', 3);
+      }
       if (!(arg in startedSounds)) startedSounds[arg] = (await soundsStarted(page)) - soundsBefore;
       if (measuring) {
         rolled = true;
         const after = [await page.evaluate(() => window.quintroce.stats()), await page.metrics()];
         const frames = after[0].frames - before[0].frames;
         metric('animation frames of a roll', frames);
-        metric('program time per animation frame', `${((after[0].busyMs - before[0].busyMs) / frames).toFixed(2)} ms`);
+        metric('program time per animation frame of the first roll (with its code\'s first compilation)',
+               `${((after[0].busyMs - before[0].busyMs) / frames).toFixed(2)} ms`);
         metric('main thread CPU per animation frame',
                `${((after[1].TaskDuration - before[1].TaskDuration) * 1000 / frames).toFixed(2)} ms`);
       }
@@ -364,6 +420,16 @@ async function tapBesideTheScreen(browser, url) {
   await page.mouse.click(banner.x, banner.y);
   // The dice bounce: frame after frame is drawn.
   await page.waitForFunction((n) => window.quintroce.stats().frames > n + 20, {polling: 'raf', timeout: 0}, framesBefore);
+  // What a frame of it costs, over a second or so of it; then the canvas
+  // against the screen at each frame of the next.
+  const costFrom = await page.evaluate(() => window.quintroce.stats());
+  await page.waitForFunction((n) => window.quintroce.stats().frames > n + 60, {polling: 'raf', timeout: 0}, costFrom.frames);
+  const costTo = await page.evaluate(() => window.quintroce.stats());
+  metric('program time per celebration frame',
+         `${((costTo.busyMs - costFrom.busyMs) / (costTo.frames - costFrom.frames)).toFixed(2)} ms`, '<= 0.5 ms');
+  const comparing = await startComparingFrames(page);
+  await page.waitForFunction((n) => window.quintroce.stats().frames > n + 60, {polling: 'raf', timeout: 0}, costTo.frames);
+  checkFramesCompared(await comparing(), 'the celebration, frame by frame', 20);
 
   // In the black bar, level with the first die, which the ending tap would
   // pick were the press taken to it.
