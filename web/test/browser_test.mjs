@@ -30,6 +30,11 @@ const siteDir = resolve(siteArg);
 const executable = resolve(executableArg);
 const here = new URL('.', import.meta.url).pathname;
 const seed = 7;
+// The page's screen when its address names none (page.js).
+const pageScreen = '204x270';
+// Screenshots of the page at a phone's and a desktop's sizes, for a person
+// to look at: beside the site, not in it.
+const shotsDir = join(siteDir, '..', 'screenshots');
 const scratch = mkdtempSync(join(tmpdir(), 'quintroce-web-'));
 
 let failures = 0;
@@ -47,7 +52,7 @@ function runHeadless(script, name) {
   mkdirSync(join(dir, 'config'), {recursive: true});
   mkdirSync(join(dir, 'runtime'), {recursive: true});
   chmodSync(join(dir, 'runtime'), 0o700);
-  execFileSync(executable, ['--headless', '--seed', String(seed), '--script', '-'], {
+  execFileSync(executable, ['--headless', '--seed', String(seed), '--screen', pageScreen, '--script', '-'], {
     cwd: dir,
     input: script,
     env: {...process.env, XDG_CONFIG_HOME: join(dir, 'config'), XDG_RUNTIME_DIR: join(dir, 'runtime')},
@@ -229,7 +234,7 @@ async function pointerGame(browser, url) {
     const r = document.getElementById('screen').getBoundingClientRect();
     return [r.left, r.top, r.width, r.height];
   });
-  check(JSON.stringify(box) === JSON.stringify([260, 30, 480, 640]),
+  check(JSON.stringify(box) === JSON.stringify([296, 80, 408, 540]),
         `the screen is shown at 2x, centred in the window: ${box}`);
 
   const audio = () => page.evaluate(() => window.Module.qcePage.audio !== null);
@@ -310,6 +315,103 @@ async function pointerGame(browser, url) {
   const onePair = state.windows[0].children.find((w) => w.id === 1013);
   check(onePair && onePair.text.includes('\t'), `the row One Pair was scored: ${JSON.stringify(onePair?.text)}`);
   await page.close();
+}
+
+// --- A layout for fingers ---------------------------------------------------
+// At a phone's sizes (portrait and landscape, 3 device pixels to the CSS
+// pixel) and a desktop's: the screen at a whole number of device pixels per
+// pixel, on whole device pixels, centred in the safe area that a notch
+// leaves, the About box and the Hall of Fame whole on it, and nothing
+// shifting as the page loads. A screenshot of each for a person to look at.
+async function layoutAtSizes(browser, url) {
+  mkdirSync(shotsDir, {recursive: true});
+  const phone = {deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+  const sizes = [
+    ['portrait', {width: 390, height: 844, ...phone}, null],
+    ['landscape', {width: 844, height: 390, ...phone, isLandscape: true}, null],
+    ['desktop', {width: 1280, height: 800, deviceScaleFactor: 1}, null],
+    // A notched phone's: the status bar's and the home bar's insets, and
+    // the notch at the side once it is turned.
+    ['portrait-notch', {width: 390, height: 844, ...phone}, {top: 47, bottom: 34, left: 0, right: 0}],
+    ['landscape-notch', {width: 844, height: 390, ...phone, isLandscape: true}, {top: 0, bottom: 21, left: 47, right: 0}],
+  ];
+  for (const [name, viewport, insets] of sizes) {
+    const page = await newPage(browser);
+    await page.setViewport(viewport);
+    if (insets) {
+      const cdp = await page.createCDPSession();
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {
+        top: insets.top, topMax: insets.top, bottom: insets.bottom, bottomMax: insets.bottom,
+        left: insets.left, leftMax: insets.left, right: insets.right, rightMax: insets.right}});
+    }
+    await page.evaluateOnNewDocument(() => {
+      window.layoutShifts = [];
+      new PerformanceObserver((list) => window.layoutShifts.push(...list.getEntries().map((e) => e.value)))
+        .observe({type: 'layout-shift', buffered: true});
+    });
+    await page.goto(`${url}?seed=${seed}`);
+    await idle(page);
+    const box = await page.evaluate(() => {
+      const canvas = document.getElementById('screen'), r = canvas.getBoundingClientRect();
+      return {left: r.left, top: r.top, width: r.width, height: r.height, w: canvas.width, h: canvas.height,
+              ratio: window.devicePixelRatio, pageWidth: document.documentElement.clientWidth,
+              pageHeight: document.documentElement.clientHeight};
+    });
+    const state = await dump(page);
+    const size = (id) => {
+      const r = state.windows[0].children.find((w) => w.id === id).rect;
+      return [r[2] - r[0], r[3] - r[1]];
+    };
+    const factor = box.width * box.ratio / box.w;
+    const css = (pixels) => +(pixels * factor / box.ratio).toFixed(2);
+    const main = state.windows[0].rect;
+    metric(`layout ${name} (${viewport.width}x${viewport.height} at ${box.ratio}x)`,
+           `${factor} device px per pixel: screen ${box.w}x${box.h} as ${box.width}x${box.height} CSS px at ` +
+           `(${+box.left.toFixed(2)}, ${+box.top.toFixed(2)}); main window ${css(main[2] - main[0])} CSS px wide, ` +
+           `a row ${css(size(1006)[1])}, a die ${css(size(1000)[0])}`);
+
+    // Positions are kept to 1/64 CSS pixel, and painted snapped to device
+    // pixels.
+    const near = (a, b) => Math.abs(a - b) <= 1 / 64;
+    const whole = (v) => near(v, Math.round(v * box.ratio) / box.ratio);
+    const safe = insets || {top: 0, bottom: 0, left: 0, right: 0};
+    const wide = Math.floor((box.pageWidth - safe.left - safe.right) * box.ratio);
+    const high = Math.floor((box.pageHeight - safe.top - safe.bottom) * box.ratio);
+    const best = Math.min(Math.floor(wide / box.w), Math.floor(high / box.h));
+    const left = (Math.round(safe.left * box.ratio) + Math.floor((wide - box.w * best) / 2)) / box.ratio;
+    const top = (Math.round(safe.top * box.ratio) + Math.floor((high - box.h * best) / 2)) / box.ratio;
+    check(factor === best && whole(box.left) && whole(box.top) &&
+          near(box.left, left) && near(box.top, top),
+          `${name}: the screen at the largest whole factor that fits the safe area (${best}), on whole device ` +
+          `pixels, centred in it: at (${box.left}, ${box.top}), expected (${left}, ${top})`);
+    if (name === 'portrait')
+      check(factor === 5 && (main[2] - main[0]) * factor === 1020 && css(size(1006)[1]) === 25 && css(size(1000)[0]) >= 26,
+            `portrait: the main window is 1020 device px wide, its rows 25 CSS px and its dice ${css(size(1000)[0])}`);
+    const shifts = await page.evaluate(() => window.layoutShifts);
+    check(shifts.length === 0, `${name}: nothing shifted as the page loaded: ${JSON.stringify(shifts)}`);
+    await page.screenshot({path: join(shotsDir, `${name}.png`)});
+
+    // The About box, and the Hall of Fame over it, whole on the screen.
+    const inside = (rect) => rect[0] >= 0 && rect[1] >= 0 && rect[2] <= box.w && rect[3] <= box.h;
+    const foreground = (dumped) => dumped.windows.find((w) => w.hwnd === dumped.foreground);
+    const tapAt = async (id) => {
+      const p = await pagePoint(page, controlCentre(await dump(page), id));
+      if (viewport.hasTouch) await page.touchscreen.tap(p.x, p.y);
+      else await page.mouse.click(p.x, p.y);
+      await idle(page);
+      return foreground(await dump(page));
+    };
+    const about = await tapAt(1029);
+    const hall = await tapAt(2);
+    check(about && hall && about.hwnd !== hall.hwnd && inside(about.rect) && inside(hall.rect),
+          `${name}: the About box ${about && about.rect} and the Hall of Fame ${hall && hall.rect} lie whole on the screen`);
+    if (!insets) await page.screenshot({path: join(shotsDir, `${name}-hall-of-fame.png`)});
+    await page.close();
+  }
+  const meta = /<meta name="viewport" content="([^"]*)"/.exec(readFileSync(join(siteDir, 'index.html'), 'utf8'))[1];
+  check(!/user-scalable\s*=\s*(no|0)|maximum-scale/.test(meta) && /viewport-fit=cover/.test(meta),
+        `the page may be pinch zoomed and reaches under a notch: "${meta}"`);
+  console.log(`# screenshots in ${shotsDir}`);
 }
 
 // A whole game run by ?script= in the page; its dump and screenshot come to
@@ -787,6 +889,7 @@ try {
   await servedAsAGame(site.url);
   await browserGetsCompressed(browser, site.url);
   await pointerGame(browser, site.url);
+  await layoutAtSizes(browser, site.url);
   await sameScriptBothWays(browser, site.url);
   await badScriptLine(browser, site.url);
   await tapBesideTheScreen(browser, site.url);
