@@ -44,8 +44,8 @@ function(quintroce_web_site)
     # Nothing in the first 64 KiB, as on Win32: resource names (pointers)
     # must not pass for resource numbers (the web host checks at start).
     -sGLOBAL_BASE=65536
-    -sEXPORTED_FUNCTIONS=['_main','_quintroce_dump','_free']
-    -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']
+    -sEXPORTED_FUNCTIONS=['_main','_quintroce_dump','_quintroce_screen','_qce_take_frame','_free']
+    -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','HEAPU8']
     --js-library ${web}/page_host.js)
 
   set(copied)
