@@ -50,15 +50,15 @@ export DISPLAY=:$(cat "$scratch/display")
 
 # Private settings and runtime directories; no sound device, whatever the
 # machine has: ALSA with an empty configuration knows no device.
-export XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/runtime XDG_CACHE_HOME=$scratch/cache
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_CACHE_HOME"
+export XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/runtime XDG_CACHE_HOME=$scratch/cache XDG_DATA_HOME=$scratch/data
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 : > "$scratch/no-sound.conf"
 export SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=$scratch/no-sound.conf
 seed=11
 
 headless() {
-  XDG_CONFIG_HOME=$scratch/headless XDG_RUNTIME_DIR=$scratch/headless XDG_CACHE_HOME=$scratch/cache "$game" --headless --seed $seed --script "$1"
+  XDG_CONFIG_HOME=$scratch/headless XDG_RUNTIME_DIR=$scratch/headless XDG_CACHE_HOME=$scratch/cache XDG_DATA_HOME=$scratch/headless "$game" --headless --seed $seed --script "$1"
 }
 mkdir -p "$scratch/headless"
 chmod 700 "$scratch/headless"
