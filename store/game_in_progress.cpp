@@ -26,6 +26,13 @@ static int AppendText(WCHAR* out, int at, LPCWSTR text) {
 
 BOOL FormatGameInProgress(WCHAR* text, int size) {
     if (!AppState.GameStarted || AppState.RollCount == GameOverMark || size < ValueSize) return FALSE;
+    // The focus can leave while dice roll, before the record has their
+    // faces and while the screen shows the animation's: nothing is kept
+    // then, and the value written before stays.
+    LPCWSTR record = GetGameRecord();
+    int recordLength = lstrlenW(record);
+    if (recordLength == 0 || record[recordLength - 1] == u'-' || (recordLength >= 2 && record[recordLength - 2] == u':'))
+        return FALSE;
     RANDOMSTATE random;
     if (!WinLayerGetRandomState(&random)) return FALSE;
     WCHAR part[64];
@@ -54,8 +61,7 @@ BOOL FormatGameInProgress(WCHAR* text, int size) {
     wsprintfW(part, TEXT(";%08x.%08x.%08x.%08x;"), random.words[0], random.words[1], random.words[2],
               random.words[3]);
     at = AppendText(text, at, part);
-    LPCWSTR record = GetGameRecord();
-    if (at + lstrlenW(record) >= size) return FALSE;
+    if (at + recordLength >= size) return FALSE;
     AppendText(text, at, record);
     return TRUE;
 }
