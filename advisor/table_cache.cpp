@@ -1,6 +1,7 @@
 #include "advisor/table_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -117,14 +118,34 @@ bool SaveAdvisorTable(const std::string& path, const AdvisorRules& rules, const 
     return ReplaceFileWhole(path, pieces, sizeof pieces / sizeof pieces[0]);
 }
 
+namespace {
+
+AdvisorTable g_table;
+std::once_flag g_tableReady;
+std::atomic<bool> g_tableKnown{false};
+
+}  // namespace
+
 const AdvisorTable& GameTable(void) {
-    static AdvisorTable table;
-    static std::once_flag ready;
-    std::call_once(ready, [] {
+    std::call_once(g_tableReady, [] {
         const std::string path = AdvisorCachePath();
-        if (!path.empty() && LoadAdvisorTable(path, GameRules(), &table)) return;
-        table = SolveTable(GameRules(), 0);
-        if (!path.empty()) SaveAdvisorTable(path, GameRules(), table);
+        if (path.empty() || !LoadAdvisorTable(path, GameRules(), &g_table)) {
+            g_table = SolveTable(GameRules(), 0);
+            if (!path.empty()) SaveAdvisorTable(path, GameRules(), g_table);
+        }
+        g_tableKnown = true;
     });
-    return table;
+    return g_table;
+}
+
+bool GameTableKnown(void) { return g_tableKnown; }
+
+bool AdoptGameTable(AdvisorTable table) {
+    bool adopted = false;
+    std::call_once(g_tableReady, [&] {
+        g_table = std::move(table);
+        g_tableKnown = true;
+        adopted = true;
+    });
+    return adopted;
 }

@@ -22,3 +22,10 @@ bool SaveAdvisorTable(const std::string& path, const AdvisorRules& rules, const 
 // The table of this game's rules for this process: read from the cache, or
 // solved (and cached) on first use.
 const AdvisorTable& GameTable(void);
+
+// Whether GameTable() has its table, and returns at once.
+bool GameTableKnown(void);
+// Makes `table`, got elsewhere for these rules (a web page's worker, which
+// checked it as a read of the cache does), the one GameTable() returns;
+// false when the process has its table already.
+bool AdoptGameTable(AdvisorTable table);

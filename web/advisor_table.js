@@ -1,0 +1,40 @@
+// The page's side of the advisor's table (advisor/table_ready_web.cpp): a
+// worker (advisor_worker.js) gets the table off the page's thread, and the
+// page hands it to the program, which the wait for a message then wakes.
+// Linked into quintroce.js with --js-library.
+
+mergeInto(LibraryManager.library, {
+  qce_advisor_table_wanted__deps: ['qce_wake'],
+  qce_advisor_table_wanted: function() {
+    var asked = performance.now();
+    var worker;
+    try {
+      worker = new Worker('advisor_worker.js');
+    } catch (e) {
+      err('The advisor cannot start its worker here: ' + e.message);
+      return;
+    }
+    worker.onmessage = function(event) {
+      var data = event.data;
+      worker.terminate();
+      if (ABORT || runtimeExited) return;  // the program has ended meanwhile
+      var values = new Float64Array(data.values), highest = new Int16Array(data.highest);
+      var valuesAt = _quintroce_advisor_incoming(0, values.length);
+      var highestAt = _quintroce_advisor_incoming(1, highest.length);
+      if (!valuesAt || !highestAt) return err('The advisor\'s worker sent a table of another size: ' + values.length + ' ' + highest.length + ' ' + valuesAt + ' ' + highestAt);
+      // Taken after both: making room may have moved the heap.
+      HEAPF64.set(values, valuesAt >> 3);
+      HEAP16.set(highest, highestAt >> 1);
+      if (!_quintroce_advisor_adopt()) return;
+      Module['advisorTable'] = {solved: data.solved, solveMs: data.solveMs, readyMs: performance.now() - asked};
+      _qce_wake();
+    };
+    worker.onerror = function(event) {
+      err('The advisor\'s worker failed: ' + (event.message || 'unknown error'));
+    };
+  },
+
+  qce_advisor_worker_done: function(parts) {
+    Module['onAdvisorTable'](parts);
+  }
+});
