@@ -55,7 +55,8 @@ function runHeadless(script, name) {
   execFileSync(executable, ['--headless', '--seed', String(seed), '--screen', pageScreen, '--script', '-'], {
     cwd: dir,
     input: script,
-    env: {...process.env, XDG_CONFIG_HOME: join(dir, 'config'), XDG_DATA_HOME: join(dir, 'config'), XDG_RUNTIME_DIR: join(dir, 'runtime')},
+    env: {...process.env, XDG_CONFIG_HOME: join(dir, 'config'), XDG_DATA_HOME: join(dir, 'config'),
+          XDG_CACHE_HOME: join(scratch, 'cache'), XDG_RUNTIME_DIR: join(dir, 'runtime')},
   });
   return dir;
 }
@@ -352,6 +353,8 @@ async function reducedMotion(browser, url) {
     check(roll.faces === expected[i], `reduced motion: the ${roll.what} shows ${roll.faces}, as with motion (${expected[i]})`);
   });
   await page.close();
+}
+
 // --- A layout for fingers ---------------------------------------------------
 // At a phone's sizes (portrait and landscape, 3 device pixels to the CSS
 // pixel) and a desktop's: the screen at a whole number of device pixels per
@@ -752,6 +755,192 @@ async function browserGetsCompressed(browser, url) {
   await context.close();
 }
 
+// --- The advisor off the page's thread ---------------------------------------
+// The dice and the Play button of the main window, as text.
+const diceAndPlay = (state) => JSON.stringify(
+  state.windows.find((w) => w.children.some((c) => c.id === 1005)).children
+    .filter((w) => w.id >= 1000 && w.id <= 1005).map((w) => [w.id, w.text]));
+// The longest main-thread tasks (PerformanceObserver 'longtask') from the
+// moment the page marks until now.
+const watchLongTasks = (page) => page.evaluateOnNewDocument(() => {
+  window.longTasks = [];
+  new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((e) => [e.startTime, e.duration])))
+    .observe({type: 'longtask', buffered: true});
+});
+const longestTaskSince = (page, since) => page.evaluate((from) =>
+  Math.max(0, ...window.longTasks.filter(([start]) => start >= from).map(([, duration]) => duration)), since);
+const pageNow = (page) => page.evaluate(() => performance.now());
+const tableCame = (page) => page.waitForFunction(() => window.Module.advisorTable, {polling: 100, timeout: 0})
+  .then(() => page.evaluate(() => window.Module.advisorTable));
+// The advisor's table as the page's IndexedDB keeps it (Emscripten's IDBFS:
+// database "/cache", a record per file), or null.
+const tableInIndexedDB = (page) => page.evaluate(() => new Promise((resolve) => {
+  const open = indexedDB.open('/cache');
+  open.onerror = () => resolve(null);
+  open.onsuccess = () => {
+    const db = open.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
+    const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/cache/quintroce/advisor-table');
+    get.onsuccess = () => resolve(get.result ? Array.from(get.result.contents) : null);
+    get.onerror = () => resolve(null);
+  };
+}));
+
+// The first press of H solves the table in the worker while the page goes
+// on; the strip says so, then shows the advice the headless host shows. The
+// worker's table is the desktop's cache file byte for byte, kept in
+// IndexedDB and read from there at the next load, which draws its first
+// frame as soon as one without the strip. The solve against the native
+// one on one core (taskset), and the longest main-thread task, printed.
+async function advisorOffThePage(browser, url) {
+  const native = join(scratch, 'native-table');
+  for (const dir of ['config', 'cache', 'runtime']) mkdirSync(join(native, dir), {recursive: true});
+  chmodSync(join(native, 'runtime'), 0o700);
+  const nativeStarted = performance.now();
+  execFileSync('taskset', ['-c', '0', executable, '--headless', '--script', '-'], {
+    cwd: native, input: 'advise\n', stdio: ['pipe', 'ignore', 'inherit'],
+    env: {...process.env, XDG_CONFIG_HOME: join(native, 'config'), XDG_DATA_HOME: join(native, 'config'),
+          XDG_CACHE_HOME: join(native, 'cache'), XDG_RUNTIME_DIR: join(native, 'runtime')},
+  });
+  const nativeMs = performance.now() - nativeStarted;
+  const desktopFile = readFileSync(join(native, 'cache', 'quintroce', 'advisor-table'));
+  const strip = decodePng(readFileSync(join(runHeadless('key H\nscreenshot strip.png\n', 'strip'), 'strip.png')));
+
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await watchLongTasks(page);
+  await page.setViewport({width: 480, height: 640});
+  page.on('pageerror', (error) => console.log(`# page error: ${error.message}`));
+  await page.goto(`${url}?seed=${seed}`);
+  await idle(page);
+  const differs = async () => {
+    const pixels = await canvasPixels(page);
+    return pixels.some((byte, i) => byte !== strip.rgba[i]);
+  };
+  const pressedAt = await pageNow(page);
+  await page.keyboard.press('h');
+  await idle(page);
+  const solvingAt = await pageNow(page);
+  const waiting = await page.evaluate(() => !window.Module.advisorTable);
+  check(waiting && await differs(), 'while the table is solved the strip shows, saying so, and the page waits for nothing');
+  mkdirSync(shotsDir, {recursive: true});
+  await page.screenshot({path: join(shotsDir, 'advisor-getting-ready.png')});
+  const solved = await tableCame(page);
+  await idle(page);
+  const longest = await longestTaskSince(page, solvingAt);
+  samePixels(await canvasPixels(page), strip, 'once the table came, the strip shows the headless host\'s advice');
+  check(solved.solved, 'the worker solved the table');
+  metric('advisor: table solved in the worker (one thread, WebAssembly SIMD)', `${(solved.solveMs / 1000).toFixed(2)} s`);
+  metric('advisor: table solved natively on one core (taskset -c 0, the whole run)', `${(nativeMs / 1000).toFixed(2)} s`);
+  metric('advisor: worker against native', `${(solved.solveMs / nativeMs).toFixed(2)}x`, '<= 3x');
+  metric('advisor: from the first press of H to the table in the page', `${(solved.readyMs / 1000).toFixed(2)} s`);
+  metric('advisor: longest main-thread task while the table was solved', `${longest.toFixed(0)} ms`, '<= 50 ms');
+  metric('advisor: longest main-thread task of the press of H', `${(await longestTaskSince(page, pressedAt)).toFixed(0)} ms`);
+
+  const kept = await tableInIndexedDB(page);
+  check(kept !== null && Buffer.from(kept).equals(desktopFile),
+        `IndexedDB keeps the desktop's cache file byte for byte (${kept ? kept.length : 0} and ${desktopFile.length} bytes)`);
+
+  // The next loads: with the strip shown the table is read from IndexedDB;
+  // the first frame, with the strip and without it.
+  const firstFrame = () => page.evaluate(() => window.quintroce.firstFrameMs);
+  await page.reload();
+  await idle(page);
+  const withStrip = await firstFrame();
+  const read = await tableCame(page);
+  check(!read.solved, 'the next load read the table from IndexedDB, solving nothing');
+  metric('advisor: table read from IndexedDB at the next load', `${read.readyMs.toFixed(0)} ms`);
+  await idle(page);
+  samePixels(await canvasPixels(page), strip, 'the table read back gives the same advice');
+  await page.keyboard.press('h');
+  await idle(page);
+  await page.reload();
+  await idle(page);
+  const withoutStrip = await firstFrame();
+  metric('first frame of a load with the strip shown (table in IndexedDB)', `${withStrip.toFixed(0)} ms`);
+  metric('first frame of a load without the strip', `${withoutStrip.toFixed(0)} ms`);
+
+  // With no table kept, the strip shown from the start: the load draws at
+  // once, and the game plays while the worker solves.
+  await page.evaluate(() => new Promise((resolve) => {
+    const removed = indexedDB.deleteDatabase('/cache');
+    removed.onsuccess = removed.onerror = removed.onblocked = resolve;
+  }));
+  await page.keyboard.press('h');
+  await idle(page);
+  await page.reload();
+  await idle(page);
+  const solvingFirstFrame = await firstFrame();
+  const playedFrom = await pageNow(page);
+  const tap = async (id) => {
+    const point = await pagePoint(page, controlCentre(await dump(page), id));
+    await page.mouse.click(point.x, point.y);
+    await idle(page);
+  };
+  const shown = [diceAndPlay(await dump(page))];
+  await tap(1025);
+  shown.push(diceAndPlay(await dump(page)));
+  await tap(1000);
+  await tap(1005);
+  shown.push(diceAndPlay(await dump(page)));
+  const stillSolving = await page.evaluate(() => !window.Module.advisorTable);
+  check(stillSolving && new Set(shown).size === 3,
+        `a new game and a roll played while the worker solved the table: ${shown.join(', then ')}`);
+  const again = await tableCame(page);
+  await idle(page);
+  metric('first frame of a load with the strip shown (no table kept)', `${solvingFirstFrame.toFixed(0)} ms`);
+  metric('advisor: table solved in the worker while the game played', `${(again.solveMs / 1000).toFixed(2)} s`);
+  metric('advisor: longest main-thread task while the game played during the solve',
+         `${(await longestTaskSince(page, playedFrom)).toFixed(0)} ms`, '<= 50 ms');
+  await context.close();
+}
+
+// --- The history and the game in progress across reloads ---------------------
+// A whole game with the history kept (?with-history): after a reload the
+// history in IndexedDB holds its line, and a game in progress comes back
+// with its dice.
+async function keptAcrossReloads(browser, url) {
+  const {script, best} = wholeGame('history');
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 480, height: 640});
+  await page.goto(`${url}?seed=${seed}&with-history&script=${encodeURIComponent(script)}`);
+  const status = await page.evaluate(() => window.quintroce.ended);
+  await page.goto(url);
+  await idle(page);
+  const history = await page.evaluate(() => {
+    try {
+      return new TextDecoder().decode(window.Module.FS.readFile('/data/quintroce/history.csv'));
+    } catch (e) {
+      return '';
+    }
+  });
+  const lines = history.split('\r\n').filter((line) => line);
+  check(status === 0 && lines.length === 2 && lines[0].startsWith('Ended,Score,') &&
+        Number(lines[1].split(',')[1]) === best,
+        `the history survived the reload in IndexedDB: ${lines.length} lines, the game's score ${lines[1]?.split(',')[1]} (${best})`);
+
+  const tap = async (id) => {
+    const point = await pagePoint(page, controlCentre(await dump(page), id));
+    await page.mouse.click(point.x, point.y);
+    await idle(page);
+  };
+  await tap(1025);
+  await tap(1000);
+  await tap(1005);
+  // The dice's faces and picks; the Play caption is printed, since the
+  // restored game says it from its state rather than from how it came there.
+  const dice = (state) => JSON.stringify(state.windows.find((w) => w.children.some((c) => c.id === 1005)).children
+    .filter((w) => w.id >= 1000 && w.id <= 1004).map((w) => [w.id, w.text, w.check]));
+  const before = await dump(page);
+  await page.reload();
+  await idle(page);
+  const after = await dump(page);
+  check(dice(before) === dice(after), `the game in progress survived the reload: ${dice(before)}, then ${dice(after)}`);
+  console.log(`# the Play button before and after the reload: ${diceAndPlay(before)}, then ${diceAndPlay(after)}`);
+  await context.close();
+}
+
 // --- Installable and offline ----------------------------------------------
 // Resolves once the service worker has taken the page over.
 const controlled = (page) => page.evaluate(() => new Promise((resolve) => {
@@ -926,6 +1115,8 @@ try {
   await pointerGame(browser, site.url);
   await reducedMotion(browser, site.url);
   await layoutAtSizes(browser, site.url);
+  await advisorOffThePage(browser, site.url);
+  await keptAcrossReloads(browser, site.url);
   await sameScriptBothWays(browser, site.url);
   await badScriptLine(browser, site.url);
   await tapBesideTheScreen(browser, site.url);
