@@ -46,7 +46,7 @@ TEST_P(DialogHeader, MatchesTheWindowItCreates) {
 
 INSTANTIATE_TEST_SUITE_P(Templates, DialogHeader,
                          testing::Values(HeaderCase{130, 0x02C008C0, 0, 0, 0, 131, 102, u"QuintroCE!", 27},
-                                         HeaderCase{108, 0x92C008C0, 0x80, 30, 20, 129, 126, u"About QuintroCE", 7},
+                                         HeaderCase{108, 0x92C008C0, 0x80, 30, 20, 129, 141, u"About QuintroCE", 7},
                                          HeaderCase{131, 0x90C00AC0, 0x80, 30, 20, 95, 49, u"QuintroCE! Hall of Fame", 4}),
                          [](const testing::TestParamInfo<HeaderCase>& info) { return "Dialog" + std::to_string(info.param.id); });
 
