@@ -21,7 +21,7 @@
 
 #include "app/app_state.h"
 #include "app/shell.h"
-#include "runtime/in_process.h"
+#include "host/headless/in_process.h"
 #include "store/settings_store.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "automation/runner.h"
 #include "automation/script.h"
 #include "gdi/surface.h"
-#include "host/host.h"
+#include "runtime/host.h"
 #include "kernel/random.h"
 #include "runtime/runtime.h"
 #include "user/user.h"

@@ -21,13 +21,13 @@
 #include "automation/runner.h"
 #include "automation/script.h"
 #include "gdi/surface.h"
-#include "host/host.h"
-#include "host/module.h"
 #ifndef __EMSCRIPTEN__
 #include "ipc/ipc.h"
 #endif
 #include "kernel/program.h"
 #include "kernel/random.h"
+#include "runtime/host.h"
+#include "runtime/host_module.h"
 #include "runtime/runtime.h"
 #include "user/user.h"
 

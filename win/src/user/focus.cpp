@@ -5,7 +5,7 @@
 // the foreground window while the host's desktop window has the focus.
 #include "ipc/ipc.h"
 #include "kernel/handles.h"
-#include "runtime/runtime.h"
+#include "kernel/loop.h"
 #include "user/input.h"
 #include "user/internal.h"
 #include "user/user.h"
@@ -167,7 +167,7 @@ BOOL SetForegroundWindow(HWND hwnd) {
     Window* top = top_level_of(any);
     if (!top) return FALSE;
     activate(enabled_popup_of(top), false);
-    if (runtime::running()) runtime::host().raise();
+    if (loop::Loop* l = loop::current()) l->raise();
     return TRUE;
 }
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "host/host.h"
+#include "runtime/host.h"
 
 namespace win {
 namespace {

@@ -4,8 +4,8 @@
 // then fails as a start without a display must.
 #include <cstdio>
 
-#include "host/host.h"
 #include "kernel/program.h"
+#include "runtime/host.h"
 #include "runtime/runtime.h"
 
 namespace win {

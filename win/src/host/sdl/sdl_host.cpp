@@ -14,7 +14,7 @@
 
 #include "gdi/screen_damage.h"
 #include "gdi/surface.h"
-#include "host/host.h"
+#include "runtime/host.h"
 #include "host/sdl/audio_output.h"
 #include "host/sdl/blit.h"
 #include "host/sdl/key_map.h"

@@ -4,7 +4,7 @@
 # page's own variants kept in this folder.
 list(FILTER WIN_SOURCES EXCLUDE REGEX ".*/src/host/(sdl|headless|no_display)/.*")
 list(FILTER WIN_SOURCES EXCLUDE REGEX ".*/src/ipc/.*")
-list(FILTER WIN_SOURCES EXCLUDE REGEX ".*/src/runtime/(signals|in_process)\\.cpp$")
+list(FILTER WIN_SOURCES EXCLUDE REGEX ".*/src/runtime/signals\\.cpp$")
 list(FILTER WIN_SOURCES EXCLUDE REGEX ".*/src/registry/file_store\\.cpp$")
 list(FILTER WIN_SOURCES EXCLUDE REGEX ".*/src/automation/(screenshot|png_writer)\\.cpp$")
 set(WIN_PLATFORM_LIBRARIES "")

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gdi/surface.h"
-#include "host/host.h"
+#include "runtime/host.h"
 #include "host/web/page.h"
 #include "runtime/runtime.h"
 #include "user/input.h"

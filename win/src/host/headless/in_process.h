@@ -5,7 +5,7 @@
 // PeekMessageW loops.
 #pragma once
 
-#include "host/host.h"
+#include "runtime/host.h"
 
 namespace win::runtime {
 

@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 
+#include "sound/output.h"
+
 namespace win {
 
 struct Options {
@@ -21,14 +23,8 @@ struct Options {
     std::string script_path;  // "-" reads the script from standard input
 };
 
-// Mono PCM at its own rate, as decoded from a WAVE resource; the host converts
-// it to whatever its device wants.
-struct SoundClip {
-    std::span<const int16_t> samples;
-    int sample_rate = 0;
-};
-
-class Host {
+// The host is also the output of PlaySoundW's sounds (sound/output.h).
+class Host : public SoundOutput {
 public:
     virtual ~Host() = default;
 
@@ -81,10 +77,6 @@ public:
         (void)height;
         (void)argb;
     }
-
-    // Sound output. play() stops whatever still plays and starts `clip`.
-    virtual void play_sound(const SoundClip& clip) = 0;
-    virtual void stop_sound() = 0;
 
     virtual bool is_headless() const = 0;
 };

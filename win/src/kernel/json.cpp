@@ -1,8 +1,8 @@
-#include "automation/json.h"
+#include "kernel/json.h"
 
 #include <cstdio>
 
-namespace win::automation {
+namespace win::text {
 
 std::string json_string(std::string_view utf8) {
     std::string out = "\"";
@@ -28,4 +28,4 @@ std::string json_string(std::string_view utf8) {
     return out + "\"";
 }
 
-}  // namespace win::automation
+}  // namespace win::text

@@ -5,11 +5,10 @@
 // change invalidates the caret's old and new places, and the window manager
 // calls draw_caret after the owner's paint, so the caret rides on the
 // normal painting and is never wiped out by it.
-#include "controls/caret.h"
+#include "user/internal.h"
+#include "user/user.h"
 
-#include "controls/controls.h"
-
-namespace win::controls {
+namespace win::user {
 namespace {
 
 struct Caret {
@@ -43,9 +42,9 @@ void draw_caret(HWND hwnd, HDC hdc) {
     FillRect(hdc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
-}  // namespace win::controls
+}  // namespace win::user
 
-using win::controls::g_caret;
+using win::user::g_caret;
 
 BOOL CreateCaret(HWND hwnd, HBITMAP, int width, int height) {
     if (!IsWindow(hwnd)) return FALSE;
@@ -61,7 +60,7 @@ BOOL CreateCaret(HWND hwnd, HBITMAP, int width, int height) {
 
 BOOL DestroyCaret(void) {
     if (!g_caret.owner) return FALSE;
-    win::controls::invalidate_caret();
+    win::user::invalidate_caret();
     g_caret = {};
     return TRUE;
 }
@@ -69,21 +68,21 @@ BOOL DestroyCaret(void) {
 BOOL SetCaretPos(int x, int y) {
     if (!g_caret.owner) return FALSE;
     if (g_caret.position.x == x && g_caret.position.y == y) return TRUE;
-    win::controls::invalidate_caret();
+    win::user::invalidate_caret();
     g_caret.position = {x, y};
-    win::controls::invalidate_caret();
+    win::user::invalidate_caret();
     return TRUE;
 }
 
 BOOL ShowCaret(HWND hwnd) {
-    if (!win::controls::owns_caret(hwnd) || g_caret.hide_level == 0) return FALSE;
-    if (--g_caret.hide_level == 0) win::controls::invalidate_caret();
+    if (!win::user::owns_caret(hwnd) || g_caret.hide_level == 0) return FALSE;
+    if (--g_caret.hide_level == 0) win::user::invalidate_caret();
     return TRUE;
 }
 
 BOOL HideCaret(HWND hwnd) {
-    if (!win::controls::owns_caret(hwnd)) return FALSE;
-    win::controls::invalidate_caret();
+    if (!win::user::owns_caret(hwnd)) return FALSE;
+    win::user::invalidate_caret();
     ++g_caret.hide_level;
     return TRUE;
 }

@@ -3,7 +3,7 @@
 // the module's one entry, looked up by name once it is loaded.
 #pragma once
 
-#include "host/host.h"
+#include "runtime/host.h"
 
 extern "C" win::Host* win_make_sdl_host();
 

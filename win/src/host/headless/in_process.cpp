@@ -1,4 +1,4 @@
-#include "runtime/in_process.h"
+#include "host/headless/in_process.h"
 
 #include <memory>
 #include <string>
