@@ -73,11 +73,6 @@ int EditModel::caret_x() const {
     return width_of(line.start, caret_);
 }
 
-int EditModel::line_width(int line) const {
-    if (line < 0 || line >= static_cast<int>(lines_.size())) return 0;
-    return width_of(lines_[line].start, lines_[line].end);
-}
-
 size_t EditModel::previous_position(size_t index) const {
     if (index == 0) return 0;
     for (const Line& line : lines_)

@@ -1,7 +1,9 @@
 // A host shows the layer's screen and feeds it input: the SDL2 host in a real
 // desktop window with sound, the headless host with a virtual clock for tests
-// and automation. The layer talks to whichever host runs through this one
-// interface; nothing above the layer knows which one it is.
+// and automation, the no-display host standing in for the SDL2 host where no
+// display can be opened, and the web host on a browser page's canvas. The
+// layer talks to whichever host runs through this one interface; nothing
+// above the layer knows which one it is.
 #pragma once
 
 #include <cstdint>
@@ -77,8 +79,6 @@ public:
         (void)height;
         (void)argb;
     }
-
-    virtual bool is_headless() const = 0;
 };
 
 std::unique_ptr<Host> make_sdl_host();

@@ -78,10 +78,6 @@ void deactivate_all() {
     send(old, WM_ACTIVATE, WA_INACTIVE, 0);
 }
 
-void restore_foreground() {
-    if (Window* w = find_window(g_active)) invalidate_frame(w);
-}
-
 void host_focus_changed(bool focused) {
     if (g_host_focused == focused) return;
     g_host_focused = focused;

@@ -62,7 +62,6 @@ void focus_lost_window(Window* w);      // w is being hidden, disabled or destro
 void activate(Window* w, bool by_mouse);
 void deactivate_all();
 Window* active_window();
-void restore_foreground();
 void host_focus_changed(bool focused);
 
 // input.cpp

@@ -59,7 +59,6 @@ public:
     void raise() override {}
     void play_sound(const SoundClip&) override {}
     void stop_sound() override {}
-    bool is_headless() const override { return true; }
 
 private:
     void block(int timeout_ms) {

@@ -38,7 +38,6 @@ public:
     void raise() override {}
     void play_sound(const SoundClip&) override {}
     void stop_sound() override {}
-    bool is_headless() const override { return false; }
 
 private:
     std::unique_ptr<Host> inner_;

@@ -185,7 +185,6 @@ public:
 
     void play_sound(const SoundClip& clip) override { audio_->play(clip, Clock::now()); }
     void stop_sound() override { audio_->stop(Clock::now()); }
-    bool is_headless() const override { return false; }
 
 private:
     // Without a display SDL falls back to drivers that show nothing; they

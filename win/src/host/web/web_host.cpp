@@ -84,7 +84,6 @@ public:
             qce_play(clip.samples.data(), static_cast<int>(clip.samples.size()), clip.sample_rate);
     }
     void stop_sound() override { qce_stop(); }
-    bool is_headless() const override { return false; }
 
 private:
     void handle(const int32_t* event) {
