@@ -4,20 +4,14 @@
 
 #include <map>
 
+#include "automation/commands.h"
+
 namespace win::automation {
 namespace {
 
-std::map<std::string, SCRIPTCOMMANDPROC, std::less<>>& commands() {
+std::map<std::string, SCRIPTCOMMANDPROC, std::less<>>& registered_commands() {
     static std::map<std::string, SCRIPTCOMMANDPROC, std::less<>> registered;
     return registered;
-}
-
-// The layer's own commands keep their meaning.
-bool is_builtin(std::string_view name) {
-    for (const char* builtin : {"click", "down", "move", "up", "tap", "key", "type", "settext", "wait", "hold", "dump",
-                                "screenshot", "close"})
-        if (name == builtin) return true;
-    return false;
 }
 
 bool is_word(std::string_view name) {
@@ -30,8 +24,8 @@ bool is_word(std::string_view name) {
 }  // namespace
 
 SCRIPTCOMMANDPROC find_extension(std::string_view name) {
-    auto found = commands().find(name);
-    return found == commands().end() ? nullptr : found->second;
+    auto found = registered_commands().find(name);
+    return found == registered_commands().end() ? nullptr : found->second;
 }
 
 bool extension_accepts(SCRIPTCOMMANDPROC proc, const std::string& arguments) {
@@ -55,7 +49,7 @@ std::optional<std::string> run_extension(SCRIPTCOMMANDPROC proc, const std::stri
 
 BOOL WinLayerAddScriptCommand(const char* name, SCRIPTCOMMANDPROC proc) {
     using namespace win::automation;
-    if (!name || !proc || !is_word(name) || is_builtin(name) || find_extension(name)) return FALSE;
-    commands().emplace(name, proc);
+    if (!name || !proc || !is_word(name) || find_command(name) || find_extension(name)) return FALSE;
+    registered_commands().emplace(name, proc);
     return TRUE;
 }

@@ -3,11 +3,13 @@
 
 #include <cstdlib>
 
+#include "kernel/text.h"
+
 namespace win::controls::edit {
 namespace {
 
-bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+using text::is_high_surrogate;
+using text::is_low_surrogate;
 
 }  // namespace
 

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "gdi/surface.h"
-#include "runtime/host.h"
 #include "host/web/page.h"
+#include "kernel/text.h"
+#include "runtime/host.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
 
@@ -19,8 +20,7 @@ namespace {
 
 std::u16string utf16_of(char32_t c) {
     if (c < 0x10000) return std::u16string(1, static_cast<char16_t>(c));
-    c -= 0x10000;
-    return {static_cast<char16_t>(0xd800 + (c >> 10)), static_cast<char16_t>(0xdc00 + (c & 0x3ff))};
+    return {text::high_surrogate(c), text::low_surrogate(c)};
 }
 
 class WebHost final : public Host {
