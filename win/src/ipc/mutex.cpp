@@ -21,7 +21,7 @@
 #include <windows.h>
 
 #include "ipc/runtime_dir.h"
-#include "ipc/unique_fd.h"
+#include "kernel/unique_fd.h"
 #include "kernel/handles.h"
 #include "kernel/program.h"
 #include "kernel/text.h"

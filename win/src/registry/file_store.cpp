@@ -16,34 +16,10 @@
 #include <string_view>
 
 #include "kernel/program.h"
+#include "kernel/unique_fd.h"
 
 namespace win::registry {
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    void reset(int fd) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-    explicit operator bool() const { return fd_ >= 0; }
-    // close() can report a failed write-back of the data: it counts.
-    bool close() {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 // Why a write did not happen: the errno value, and the reason in words for
 // the message on standard error.
@@ -122,7 +98,7 @@ int write_all(int fd, std::string_view bytes) {
 // Writes a file that must not exist yet, with what `fill` writes into it,
 // and syncs it to the disk. On failure nothing is left behind.
 int write_new_file(const std::string& path, const std::function<int(int fd)>& fill) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd) return errno;
     int error = 0;
     if (::fchmod(fd.get(), 0600) != 0 || (error = fill(fd.get())) != 0 || ::fsync(fd.get()) != 0 || !fd.close()) {
@@ -138,7 +114,7 @@ int write_new_file(const std::string& path, std::string_view bytes) {
 
 // Copies the file at `source` in pieces: it may be far too large to hold.
 int copy_file_into(int fd, const std::string& source) {
-    Fd in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    UniqueFd in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!in) return errno;
     char buffer[65536];
     while (true) {
@@ -153,7 +129,7 @@ int copy_file_into(int fd, const std::string& source) {
 }
 
 int sync_directory(const std::string& dir) {
-    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd) return errno;
     // Some file systems cannot sync a directory and say so with EINVAL.
     if (::fsync(fd.get()) != 0 && errno != EINVAL) return errno;
@@ -215,7 +191,7 @@ Failure replace_file(const std::string& target, std::string_view bytes) {
     return {};
 }
 
-Failure open_lock(const std::string& path, Fd& lock) {
+Failure open_lock(const std::string& path, UniqueFd& lock) {
     lock.reset(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (lock) {
         while (::flock(lock.get(), LOCK_EX) != 0)
@@ -233,7 +209,7 @@ Failure open_lock(const std::string& path, Fd& lock) {
 Failure update(const std::string& dir, const std::string& store,
                const std::function<Edit(const FileContents& current)>& edit, LONG& status) {
     if (Failure failure = make_directories(dir)) return failure;
-    Fd lock;
+    UniqueFd lock;
     if (Failure failure = open_lock(dir + "/" + kLockFileName, lock)) return failure;
 
     LinkTarget target = follow_links(store);
@@ -265,7 +241,7 @@ FileContents read_store_file() {
     std::string path = store_file_path();
     if (path.empty()) return {};
     // O_NONBLOCK: a FIFO put in place of the file must not hang the game.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd) return {errno == ENOENT ? FileState::Missing : FileState::Unreadable, {}, {}, errno};
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) return {FileState::Unreadable, {}, {}, errno};

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace win::ipc {
+namespace win {
 
 class UniqueFd {
 public:
@@ -26,8 +26,15 @@ public:
         fd_ = fd;
     }
 
+    // Closes it now, for a caller that must know: close() can report a
+    // failed write-back of the data.
+    bool close() {
+        int fd = std::exchange(fd_, -1);
+        return ::close(fd) == 0;
+    }
+
 private:
     int fd_ = -1;
 };
 
-}  // namespace win::ipc
+}  // namespace win
