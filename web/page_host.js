@@ -70,13 +70,8 @@ mergeInto(LibraryManager.library, {
     },
 
     virtualKey: function(event) {
-      var names = {
-        Enter: 0x0d, Escape: 0x1b, Tab: 0x09, ' ': 0x20, Backspace: 0x08, Delete: 0x2e,
-        ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28, Home: 0x24, End: 0x23,
-        F1: 0x70, Shift: 0x10, Control: 0x11
-      };
       var key = event.key;
-      if (key in names) return names[key];
+      if (key in PageKeys) return PageKeys[key];
       if (/^[a-zA-Z0-9]$/.test(key)) return key.toUpperCase().charCodeAt(0);
       return 0;
     },
@@ -162,7 +157,7 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  qce_page_start__deps: ['$QcePage'],
+  qce_page_start__deps: ['$QcePage', '$PageKeys'],
   qce_page_start: function(width, height, scale) {
     var canvas = Module['canvas'] || document.getElementById('screen');
     QcePage.canvas = canvas;

@@ -2,20 +2,25 @@
 
 #include <windows.h>
 
+#include <iterator>
+
 #include "kernel/text.h"
 
 namespace win::keys {
 namespace {
 
-// TranslateMessage makes WM_CHAR for Return, Escape, Tab and BackSpace
-// itself; space is a printable character and comes as text.
-constexpr KeyName kNames[] = {
-    {"Return", VK_RETURN, u""}, {"Escape", VK_ESCAPE, u""}, {"Tab", VK_TAB, u""},
-    {"space", VK_SPACE, u" "},  {"BackSpace", VK_BACK, u""}, {"Delete", VK_DELETE, u""},
-    {"Left", VK_LEFT, u""},     {"Right", VK_RIGHT, u""},    {"Up", VK_UP, u""},
-    {"Down", VK_DOWN, u""},     {"Home", VK_HOME, u""},      {"End", VK_END, u""},
-    {"F1", VK_F1, u""},
+// The keys a script names: the rows of key_names.def with a name.
+constexpr KeyName kAllKeys[] = {
+#define KEY(name, virtual_key, characters, page_key, ...) {name, virtual_key, characters},
+#include "user/key_names.def"
+#undef KEY
 };
+constexpr size_t kNamedKeys = [] {
+    size_t n = 0;
+    while (n < std::size(kAllKeys) && kAllKeys[n].name[0]) ++n;
+    return n;
+}();
+const std::span<const KeyName> kNames(kAllKeys, kNamedKeys);
 
 // The key a character is typed with; letters and digits go through their
 // virtual key, as the desktop's keyboard sends them.

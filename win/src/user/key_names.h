@@ -1,6 +1,6 @@
-// The names of keys, in one table: the script's `key NAME` and the recorder
-// that writes it, the SDL2 host's keys and the web page's key map (generated
-// from this table at build, see key_names.cpp) all read them.
+// The names of keys, in one table (key_names.def): the script's `key NAME`
+// and the recorder that writes it, the SDL2 host's keys and the web page's
+// key map (generated from the table at build) all read it.
 #pragma once
 
 #include <optional>
@@ -25,7 +25,7 @@ struct KeyName {
     const char16_t* characters;  // what it types besides its WM_CHAR, if anything
 };
 
-// The named keys, in the order the recorder prefers their names.
+// The keys a script names, in the order the recorder prefers their names.
 std::span<const KeyName> names();
 
 // The keystroke of a named key or of one character; nothing for any other.
