@@ -40,7 +40,7 @@
     // null once the program has ended.
     dump: function () {
       if (api.exitStatus !== null) return null;
-      var pointer = Module._quintroce_dump();
+      var pointer = Module._win_page_dump();
       var text = Module.UTF8ToString(pointer);
       Module._free(pointer);
       return JSON.parse(text);

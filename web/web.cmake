@@ -52,7 +52,7 @@ function(quintroce_web_site)
     # unwinds to the browser and resumes where it was.
     -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['qce_wait','qce_sleep']" -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=1
-    -sEXPORTED_FUNCTIONS=['_main','_quintroce_dump','_free']
+    -sEXPORTED_FUNCTIONS=['_main','_win_page_dump','_free']
     -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']
     # SHELL: keeps each flag with its file (CMake merges repeated flags).
     "SHELL:--js-library ${page_keys}" "SHELL:--js-library ${web}/page_host.js")

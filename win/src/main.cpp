@@ -236,15 +236,18 @@ std::string replay_command(const CommandLine& line) {
     return command + " --script " + shell_word(line.record_path);
 }
 
-constexpr const char* kRealClockNote =
-    "(recorded in the desktop window, on the real clock: the input comes at the same times, but where the "
-    "clock let a different number of animation frames run before an input, the dice may differ from there on)";
+std::string real_clock_note() {
+    return std::string("(recorded in the desktop window, on the real clock: the input comes at the same times, but "
+                       "where the clock let a different number of animation frames run before an input, ") +
+           win::program::chance() + " may differ from there on)";
+}
 
-// A second start only brings the running game forward; whatever this one
-// was asked to do with its options is not done.
+// A second start only brings the running program forward; whatever this
+// one was asked to do with its options is not done.
 void report_second_start(bool had_options) {
-    std::fprintf(stderr, "%s: already running: brought the running game's window to the front%s\n",
-                 win::program::name(), had_options ? "; the options of this start were not applied" : "");
+    std::fprintf(stderr, "%s: already running: brought the running %s's window to the front%s\n",
+                 win::program::name(), win::program::noun(),
+                 had_options ? "; the options of this start were not applied" : "");
 }
 
 }  // namespace
@@ -323,7 +326,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         // Without a display the program still starts: a second start only
-        // brings the running game forward. It fails when it shows a window.
+        // brings the running program forward. It fails when it shows a window.
         host = win::make_no_display_host(error);
         std::string headless_error;
         if (!host->start(options, headless_error)) {
@@ -337,7 +340,7 @@ int main(int argc, char** argv) {
     if (!line.record_path.empty()) {
         std::string record_error;
         if (!win::automation::start_recording(line.record_path, replay_command(line),
-                                              options.headless ? "" : kRealClockNote, record_error)) {
+                                              options.headless ? "" : real_clock_note(), record_error)) {
             std::fprintf(stderr, "%s: %s\n", win::program::name(), record_error.c_str());
             return 2;
         }

@@ -14,14 +14,15 @@
 
 #include "gdi/screen_damage.h"
 #include "gdi/surface.h"
-#include "runtime/host.h"
 #include "host/sdl/audio_output.h"
 #include "host/sdl/blit.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/screen_changes.h"
 #include "host/sdl/viewport.h"
 #include "host/sdl/x11_window.h"
+#include "kernel/program.h"
 #include "kernel/text.h"
+#include "runtime/host.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
 
@@ -46,8 +47,8 @@ public:
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // The desktop entry names the window's class; SDL would take the
         // executable's file name, which a copy or a link may change.
-        setenv("SDL_VIDEO_X11_WMCLASS", "quintroce", 0);
-        setenv("SDL_VIDEO_WAYLAND_WMCLASS", "quintroce", 0);
+        setenv("SDL_VIDEO_X11_WMCLASS", program::name(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", program::name(), 0);
         // Signals are turned into close requests by the layer itself.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // Touch is handled as touch; its synthetic mouse events would double it.
@@ -211,8 +212,8 @@ private:
         std::optional<int> fits = fitting_factor(width, height);
         if (wanted <= 0) return fits.value_or(1);
         if (!fits || wanted <= *fits) return wanted;
-        std::fprintf(stderr, "quintroce: --scale %d does not fit the display; using %d, the largest that fits\n", wanted,
-                     *fits);
+        std::fprintf(stderr, "%s: --scale %d does not fit the display; using %d, the largest that fits\n",
+                     program::name(), wanted, *fits);
         return *fits;
     }
 

@@ -1,8 +1,9 @@
 // The registry's file kept in the page's localStorage instead: the same .reg
-// text under the key "quintroce/registry.reg", so it survives reloads. The
+// text under the key "<folder>/registry.reg" (the program's folder), so it
+// survives reloads. The
 // page has one thread, so an update needs no lock, and setItem replaces a
 // value whole, so the entry is always the old or the new text. A damaged
-// entry is kept under "quintroce/registry.reg.damaged-YYYYMMDD-HHMMSS".
+// entry is kept under "<folder>/registry.reg.damaged-YYYYMMDD-HHMMSS".
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +46,8 @@ FileIdentity identity_of(const Entry& found) {
     return identity;
 }
 
-// "quintroce: cannot save settings to KEY: REASON", once for each cause.
+// "<program>: cannot save settings to localStorage KEY: REASON", once for
+// each cause.
 void report(const std::string& reason) {
     static std::set<std::string> said;
     std::string message = std::string(program::name()) + ": cannot save settings to localStorage " +
