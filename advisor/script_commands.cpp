@@ -22,9 +22,10 @@ static int Reply(const std::string& text, char* reply, int replySize) {
     return (int)text.size();
 }
 
+static BOOL CALLBACK TakesNoArguments(const char* arguments) { return arguments[0] == 0; }
+
 static int CALLBACK AdviseCommand(const char* arguments, char* reply, int replySize) {
-    if (arguments[0] != 0) return -1;
-    if (!reply) return 0;
+    (void)arguments;
     AdvisorPosition position;
     AdvisorAdvice advice;
     ReadAdvisorPosition(AppState.MainWindow, &position);
@@ -32,19 +33,22 @@ static int CALLBACK AdviseCommand(const char* arguments, char* reply, int replyS
     return Reply(AdviceJson(&advice), reply, replySize);
 }
 
+// A script that reviews: from its start, every decision counts.
+static void CALLBACK PrepareReview(const char* arguments) {
+    (void)arguments;
+    KeepEveryDecision();
+}
+
 static int CALLBACK ReviewCommand(const char* arguments, char* reply, int replySize) {
-    if (arguments[0] != 0) return -1;
-    // Checked while the script is read: from its start, every decision counts.
-    if (!reply) {
-        KeepEveryDecision();
-        return 0;
-    }
+    (void)arguments;
     std::string text = ReviewText();
     if (!text.empty() && text.back() == '\n') text.pop_back();
     return Reply(text, reply, replySize);
 }
 
 void WINAPI RegisterScriptExtensions(void) {
-    WinLayerAddScriptCommand("advise", AdviseCommand);
-    WinLayerAddScriptCommand("review", ReviewCommand);
+    static const WINSCRIPTCOMMAND kAdvise = {"advise", TakesNoArguments, NULL, AdviseCommand};
+    static const WINSCRIPTCOMMAND kReview = {"review", TakesNoArguments, PrepareReview, ReviewCommand};
+    WinLayerAddScriptCommandEx(&kAdvise);
+    WinLayerAddScriptCommandEx(&kReview);
 }

@@ -14,14 +14,30 @@ DWORD WinLayerLiveDcs(void);
 
 // Script commands of the program's own (see docs/automation.md). A program
 // that adds any defines RegisterScriptExtensions, which the layer's main()
-// calls before it reads the script, and registers each command there. The
-// procedure gets the text after the command's name: first while the script
-// is checked, with no reply buffer (a negative result rejects the line),
-// then when the line comes, with a buffer of `replySize` bytes for its
-// reply, UTF-8 text that goes to standard output with a line break after
-// it. It returns the reply's length; when that is `replySize` or more, it
-// is called again with a buffer large enough. A negative result then fails
-// the line.
+// calls before it reads the script, and registers each command there. Each
+// procedure gets the text after the command's name:
+// - check, while the script is read: whether the line is good. It must
+//   change nothing; a null check takes any arguments.
+// - prepare, once the whole script is good and before any of it runs, for
+//   each of its lines of the command: what the program must do from its
+//   start for the line to come (may be null).
+// - run, when the line comes, with a buffer of `replySize` bytes for its
+//   reply, UTF-8 text that goes to standard output with a line break after
+//   it. It returns the reply's length; when that is `replySize` or more, it
+//   is called again with a buffer large enough. A negative result fails the
+//   line.
+typedef BOOL(CALLBACK* SCRIPTCHECKPROC)(const char* arguments);
+typedef void(CALLBACK* SCRIPTPREPAREPROC)(const char* arguments);
+typedef int(CALLBACK* SCRIPTRUNPROC)(const char* arguments, char* reply, int replySize);
+typedef struct WINSCRIPTCOMMAND {
+    const char* name;  // a new lower-case word: letters, digits, '-' and '_'
+    SCRIPTCHECKPROC check;
+    SCRIPTPREPAREPROC prepare;
+    SCRIPTRUNPROC run;
+} WINSCRIPTCOMMAND;
+BOOL WinLayerAddScriptCommandEx(const WINSCRIPTCOMMAND* command);
+// The same with one procedure for check and run: called with no reply
+// buffer to check (a negative result rejects the line), and as `run`.
 typedef int(CALLBACK* SCRIPTCOMMANDPROC)(const char* arguments, char* reply, int replySize);
 BOOL WinLayerAddScriptCommand(const char* name, SCRIPTCOMMANDPROC proc);
 void WINAPI RegisterScriptExtensions(void);

@@ -289,9 +289,8 @@ int main(int argc, char** argv) {
         script = std::move(std::get<win::automation::Script>(parsed));
         if (g_review) {
             if (!options.seed) options.seed = seed_named_in(*text);
-            // The review itself comes once the script's last line has settled,
-            // checked as any line of the script is.
-            win::automation::extension_accepts(win::automation::find_extension("review"), "");
+            // The review itself comes once the script's last line has settled;
+            // the program prepares for it as for any line of the script.
             win::automation::Line review = script->back();
             review.command = win::automation::Command::Extension;
             review.extension = "review";

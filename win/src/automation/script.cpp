@@ -34,11 +34,11 @@ Fault parse_command(std::string_view content, Line& line) {
         line.command = spec->command;
         return spec->parse(arguments, line);
     }
-    if (SCRIPTCOMMANDPROC proc = find_extension(name)) {
+    if (const Extension* extension = find_extension(name)) {
         line.command = Command::Extension;
         line.extension = std::string(name);
         line.arguments = std::string(trim(arguments));
-        if (!extension_accepts(proc, line.arguments)) return "bad arguments for " + line.extension;
+        if (!extension_accepts(extension, line.arguments)) return "bad arguments for " + line.extension;
         return std::nullopt;
     }
     return "unknown command '" + std::string(name) + "'";
