@@ -29,6 +29,7 @@
 #include "app/shell.h"
 #include "game/scoring.h"
 #include "gdi/surface.h"
+#include "host/sdl/sdl_host.h"
 #include "runtime/host.h"
 #include "host/sdl/audio_output.h"
 #include "kernel/random.h"

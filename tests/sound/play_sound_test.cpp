@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gdi/surface.h"
+#include "host/headless/headless_host.h"
 #include "runtime/host.h"
 #include "runtime/runtime.h"
 #include "sound/sound_log.h"

@@ -1,11 +1,9 @@
 // The process's entry: parses the host options, starts the host and the
 // window layer, loads the automation script and calls the program's WinMain.
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
@@ -21,20 +19,16 @@
 #include "automation/runner.h"
 #include "automation/script.h"
 #include "gdi/surface.h"
+#include "host_table.h"
 #ifndef __EMSCRIPTEN__
 #include "ipc/ipc.h"
 #endif
 #include "kernel/program.h"
 #include "kernel/random.h"
 #include "runtime/host.h"
-#include "runtime/host_module.h"
 #include "runtime/runtime.h"
 #include "user/user.h"
 
-// Set by win_program() for the program being built (win/CMakeLists.txt).
-#ifndef WIN_SDL_HOST_MODULE_DIRS
-#define WIN_SDL_HOST_MODULE_DIRS ""
-#endif
 
 namespace {
 
@@ -58,42 +52,6 @@ void print_usage(std::FILE* to) {
     std::fprintf(to, "       %s --help | --version\n\n%s", name, kOptions);
 }
 
-#ifndef __EMSCRIPTEN__
-// The SDL2 host is a module beside the executable's libraries, found through
-// the executable's RUNPATH; only a run with a display loads it. dlopen reads
-// the RUNPATH of the object that calls it, and a sanitizer's interceptor of
-// dlopen is such an object: then the same places are tried one by one, from
-// where the executable lies. Symbols are bound as they are first called:
-// binding all of them at once would add about a millisecond to every start.
-void* open_sdl_host_module(std::string& error) {
-    if (void* module = dlopen(WIN_SDL_HOST_MODULE, RTLD_LAZY | RTLD_LOCAL)) return module;
-    error = dlerror();
-    std::error_code failed;
-    const std::filesystem::path origin = std::filesystem::read_symlink("/proc/self/exe", failed).parent_path();
-    if (failed) return nullptr;
-    std::string_view dirs = WIN_SDL_HOST_MODULE_DIRS;  // ':'-separated, relative to the executable
-    while (!dirs.empty()) {
-        const size_t end = std::min(dirs.find(':'), dirs.size());
-        const std::filesystem::path file = origin / dirs.substr(0, end) / WIN_SDL_HOST_MODULE;
-        dirs.remove_prefix(std::min(end + 1, dirs.size()));
-        if (!std::filesystem::exists(file, failed)) continue;
-        if (void* module = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL)) return module;
-        error = dlerror();  // there, but it cannot be loaded: that is the news
-    }
-    return nullptr;
-}
-
-std::unique_ptr<win::Host> load_sdl_host(std::string& error) {
-    void* module = open_sdl_host_module(error);
-    if (!module) return nullptr;
-    auto make = reinterpret_cast<win::Host* (*)()>(dlsym(module, win::kSdlHostEntry));
-    if (!make) {
-        error = dlerror();
-        return nullptr;
-    }
-    return std::unique_ptr<win::Host>(make());
-}
-#endif
 
 enum class Parsed { Run, Help, Version, Bad };
 
@@ -306,40 +264,14 @@ int main(int argc, char** argv) {
     win::random::seed(options.seed);
     win::gdi::init_screen(options.screen_width, options.screen_height);
 
-#ifdef __EMSCRIPTEN__
-    // In a browser the page is the display, and it is always there.
-    std::unique_ptr<win::Host> host = win::make_web_host();
-    std::string error;
-    host->start(options, error);
-#else
-    std::string error;
-    std::unique_ptr<win::Host> host = options.headless ? win::make_headless_host() : load_sdl_host(error);
-    if (!host) {
-        std::fprintf(stderr, "%s: cannot load the desktop host %s (%s); use --headless to run without one\n",
-                     win::program::name(), WIN_SDL_HOST_MODULE, error.c_str());
-        return 1;
-    }
-    if (!host->start(options, error)) {
-        if (options.headless) {
-            std::fprintf(stderr, "%s: cannot start the headless host (%s)\n", win::program::name(), error.c_str());
-            return 1;
-        }
-        // Without a display the program still starts: a second start only
-        // brings the running program forward. It fails when it shows a window.
-        host = win::make_no_display_host(error);
-        std::string headless_error;
-        if (!host->start(options, headless_error)) {
-            std::fprintf(stderr, "%s: cannot open a display (%s); use --headless to run without one\n",
-                         win::program::name(), error.c_str());
-            return 1;
-        }
-    }
-#endif
+    win::StartedHost started = win::start_host(options);
+    if (!started.host) return 1;
+    win::Host* host = started.host.get();
     win::runtime::init(*host, options);
     if (!line.record_path.empty()) {
         std::string record_error;
         if (!win::automation::start_recording(line.record_path, replay_command(line),
-                                              options.headless ? "" : real_clock_note(), record_error)) {
+                                              started.choice->needs_display ? real_clock_note() : "", record_error)) {
             std::fprintf(stderr, "%s: %s\n", win::program::name(), record_error.c_str());
             return 2;
         }

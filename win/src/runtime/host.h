@@ -81,12 +81,4 @@ public:
     }
 };
 
-std::unique_ptr<Host> make_sdl_host();
-std::unique_ptr<Host> make_headless_host();
-// Stands in for the SDL2 host when no display can be opened (`reason`
-// says why): fails with that message once the program shows a window.
-std::unique_ptr<Host> make_no_display_host(std::string reason);
-// The screen on a canvas of the browser page the program runs in.
-std::unique_ptr<Host> make_web_host();
-
 }  // namespace win

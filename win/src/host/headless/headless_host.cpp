@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "runtime/host.h"
+#include "host/headless/headless_host.h"
 
 namespace win {
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gdi/surface.h"
+#include "host/headless/headless_host.h"
 #include "runtime/runtime.h"
 #include "user/user.h"
 

@@ -4,8 +4,9 @@
 // then fails as a start without a display must.
 #include <cstdio>
 
+#include "host/headless/headless_host.h"
+#include "host/no_display/no_display_host.h"
 #include "kernel/program.h"
-#include "runtime/host.h"
 #include "runtime/runtime.h"
 
 namespace win {

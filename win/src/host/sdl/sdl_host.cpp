@@ -18,11 +18,11 @@
 #include "host/sdl/blit.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/screen_changes.h"
+#include "host/sdl/sdl_host.h"
 #include "host/sdl/viewport.h"
 #include "host/sdl/x11_window.h"
 #include "kernel/program.h"
 #include "kernel/text.h"
-#include "runtime/host.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
 

@@ -10,8 +10,8 @@
 
 #include "gdi/surface.h"
 #include "host/web/page.h"
+#include "host/web/web_host.h"
 #include "kernel/text.h"
-#include "runtime/host.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
 
