@@ -1,6 +1,6 @@
 // The advisor's script commands: `advise` prints the advice on the position
-// on the screen, `review` the review of the games so far (what
-// `quintroce --review` prints at the end of its script).
+// on the screen, `review` the review of the games so far; and its option
+// `--review FILE`, which replays the script FILE and ends it with `review`.
 #include <windows.h>
 #include <winlayer.h>
 
@@ -46,9 +46,21 @@ static int CALLBACK ReviewCommand(const char* arguments, char* reply, int replyS
     return Reply(text, reply, replySize);
 }
 
+static const char* CALLBACK ReviewLine(void) { return "review"; }
+
+static const char* CALLBACK TakeReviewOption(const char* file) {
+    if (!file[0]) return "a file name, or - for standard input";
+    WinLayerReplayScript(file, ReviewLine);
+    return NULL;
+}
+
 void WINAPI RegisterScriptExtensions(void) {
     static const WINSCRIPTCOMMAND kAdvise = {"advise", TakesNoArguments, NULL, AdviseCommand};
     static const WINSCRIPTCOMMAND kReview = {"review", TakesNoArguments, PrepareReview, ReviewCommand};
+    static const WINPROGRAMOPTION kReviewOption = {
+        "--review", "FILE", "replay the script FILE headless and review every decision", "--review FILE [--seed N]",
+        TakeReviewOption};
     WinLayerAddScriptCommandEx(&kAdvise);
     WinLayerAddScriptCommandEx(&kReview);
+    WinLayerAddProgramOption(&kReviewOption);
 }

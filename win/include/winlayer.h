@@ -41,3 +41,24 @@ BOOL WinLayerAddScriptCommandEx(const WINSCRIPTCOMMAND* command);
 typedef int(CALLBACK* SCRIPTCOMMANDPROC)(const char* arguments, char* reply, int replySize);
 BOOL WinLayerAddScriptCommand(const char* name, SCRIPTCOMMANDPROC proc);
 void WINAPI RegisterScriptExtensions(void);
+
+// Command-line options of the program's own, added in
+// RegisterScriptExtensions too (main() calls it before it reads the command
+// line). `take` gets the option's value (NULL for a flag) and returns NULL,
+// or what a good value is ("a file name") for the layer's message.
+typedef const char*(CALLBACK* PROGRAMOPTIONPROC)(const char* value);
+typedef struct WINPROGRAMOPTION {
+    const char* name;       // "--word"
+    const char* valueName;  // the value as --help shows it; NULL for a flag
+    const char* help;       // the option's line in --help
+    const char* usage;      // a usage line of its own after the program's name, or NULL
+    PROGRAMOPTIONPROC take;
+} WINPROGRAMOPTION;
+BOOL WinLayerAddProgramOption(const WINPROGRAMOPTION* option);
+// Called from an option's `take`: the run replays the script at `path` ("-"
+// reads standard input) on the headless host, instead of a --script, seeded
+// by --seed or else by the number after "seed" in the script's first comment
+// line; once the script's last line has settled it carries out the script
+// line `finalLine` returns, asked once the command line has been read.
+typedef const char*(CALLBACK* FINALLINEPROC)(void);
+void WinLayerReplayScript(const char* path, FINALLINEPROC finalLine);

@@ -15,6 +15,7 @@
 #include <winlayer.h>
 
 #include "automation/extensions.h"
+#include "automation/program_options.h"
 #include "automation/recorder.h"
 #include "automation/runner.h"
 #include "automation/script.h"
@@ -32,14 +33,15 @@
 
 namespace {
 
-// The usage text follows the lines that name the program.
+// The usage text follows the lines that name the program; the program's
+// own options come after --script.
 constexpr const char* kOptions =
     "  --headless      run without a display or sound device, on a virtual clock\n"
     "  --seed N        seed the random source with N (default: from the system)\n"
     "  --screen WxH    size of the handheld screen in pixels (default: 240x320)\n"
     "  --scale N       show the screen N times enlarged (default: as large as fits)\n"
-    "  --script FILE   carry out the automation script FILE, or standard input for -\n"
-    "  --review FILE   replay the script FILE headless and review every decision\n"
+    "  --script FILE   carry out the automation script FILE, or standard input for -\n";
+constexpr const char* kLaterOptions =
     "  --record FILE   write the input of this run to FILE as a script that replays it\n"
     "  --help          show this help\n"
     "  --version       show the version\n";
@@ -48,20 +50,48 @@ void print_usage(std::FILE* to) {
     const char* name = win::program::name();
     std::fprintf(to, "usage: %s [--headless] [--seed N] [--screen WxH] [--scale N] [--script FILE|-] [--record FILE]\n",
                  name);
-    std::fprintf(to, "       %s --review FILE [--seed N]\n", name);
+    for (const WINPROGRAMOPTION& option : win::automation::program_options())
+        if (option.usage) std::fprintf(to, "       %s %s\n", name, option.usage);
     std::fprintf(to, "       %s --help | --version\n\n%s", name, kOptions);
+    for (const WINPROGRAMOPTION& option : win::automation::program_options()) {
+        std::string form = std::string(option.name) + (option.valueName ? std::string(" ") + option.valueName : "");
+        std::fprintf(to, "  %-15s %s\n", form.c_str(), option.help);
+    }
+    std::fputs(kLaterOptions, to);
 }
 
 
 enum class Parsed { Run, Help, Version, Bad };
 
-bool g_review = false;  // --review: the script is replayed and reviewed
-
 struct CommandLine {
     win::Options options;
     std::string record_path;
     std::string problem;  // why a bad command line is bad
+    // A program's option asked to replay its script (WinLayerReplayScript).
+    std::string replayed_by;
+    FINALLINEPROC final_line = nullptr;
 };
+
+// A program's option: its `take` may ask for a replay, which takes the place
+// of a --script.
+bool take_program_option(const WINPROGRAMOPTION& option, std::optional<std::string_view> value, CommandLine& line) {
+    const std::string text(value.value_or(""));
+    if (const char* expected = option.take(value ? text.c_str() : nullptr)) {
+        line.problem = "bad value '" + text + "' for " + option.name + ": " + expected;
+        return false;
+    }
+    if (auto replay = win::automation::take_replay_request()) {
+        if (!line.options.script_path.empty() && line.replayed_by.empty()) {
+            line.problem = std::string("--script and ") + option.name + " cannot be used together";
+            return false;
+        }
+        line.options.script_path = replay->path;
+        line.options.headless = true;
+        line.replayed_by = option.name;
+        line.final_line = replay->final_line;
+    }
+    return true;
+}
 
 template <class Number>
 bool parse_number(std::string_view text, Number& value, Number lowest, Number highest) {
@@ -94,14 +124,13 @@ bool take_value(std::string_view name, std::string_view value, CommandLine& line
         if (!parse_screen(value, options)) return bad("WIDTHxHEIGHT, each from 16 to 4096");
     } else if (name == "--scale") {
         if (!parse_number(value, options.scale, 1, 16)) return bad("a whole number from 1 to 16");
-    } else if (name == "--script" || name == "--review") {
+    } else if (name == "--script") {
         if (value.empty()) return bad("a file name, or - for standard input");
-        if (!options.script_path.empty() && g_review != (name == "--review")) {
-            line.problem = "--script and --review cannot be used together";
+        if (!line.replayed_by.empty()) {
+            line.problem = "--script and " + line.replayed_by + " cannot be used together";
             return false;
         }
         options.script_path = std::string(value);
-        if (name == "--review") g_review = options.headless = true;
     } else {
         if (value.empty()) return bad("a file name");
         line.record_path = std::string(value);
@@ -118,9 +147,14 @@ Parsed parse_command_line(int argc, char** argv, CommandLine& line) {
         std::string_view arg = argv[i];
         std::string_view name = arg.substr(0, arg.find('='));
         const bool inline_value = name.size() < arg.size();
-        const bool is_flag = name == "--help" || name == "--version" || name == "--headless";
-        const bool takes_value = name == "--seed" || name == "--screen" || name == "--scale" || name == "--script" ||
-                                 name == "--review" || name == "--record";
+        const WINPROGRAMOPTION* program_option = nullptr;
+        bool is_flag = name == "--help" || name == "--version" || name == "--headless";
+        bool takes_value =
+            name == "--seed" || name == "--screen" || name == "--scale" || name == "--script" || name == "--record";
+        if (!is_flag && !takes_value && (program_option = win::automation::find_program_option(name))) {
+            takes_value = program_option->valueName != nullptr;
+            is_flag = !takes_value;
+        }
         if (!is_flag && !takes_value) {
             line.problem = arg.starts_with("-") && arg.size() > 1 ? "unknown option '" + std::string(name) + "'"
                                                                   : "unexpected argument '" + std::string(arg) + "'";
@@ -131,7 +165,9 @@ Parsed parse_command_line(int argc, char** argv, CommandLine& line) {
                 line.problem = "option '" + std::string(name) + "' takes no value";
                 return Parsed::Bad;
             }
-            if (name == "--headless")
+            if (program_option) {
+                if (!take_program_option(*program_option, std::nullopt, line)) return Parsed::Bad;
+            } else if (name == "--headless")
                 line.options.headless = true;
             else if (request == Parsed::Run)
                 request = name == "--help" ? Parsed::Help : Parsed::Version;
@@ -146,7 +182,8 @@ Parsed parse_command_line(int argc, char** argv, CommandLine& line) {
             line.problem = "option '" + std::string(name) + "' needs a value";
             return Parsed::Bad;
         }
-        if (!take_value(name, value, line)) return Parsed::Bad;
+        if (program_option ? !take_program_option(*program_option, value, line) : !take_value(name, value, line))
+            return Parsed::Bad;
     }
     return request;
 }
@@ -208,9 +245,31 @@ void report_second_start(bool had_options) {
                  had_options ? "; the options of this start were not applied" : "");
 }
 
+// The line a replay ends with, once the script's last line has settled:
+// the program prepares for it as for any line of the script.
+bool add_final_line(const CommandLine& line, win::automation::Script& script) {
+    const char* text = line.final_line ? line.final_line() : nullptr;
+    if (!text) return true;
+    auto parsed = win::automation::parse_script(text);
+    auto* final_lines = std::get_if<win::automation::Script>(&parsed);
+    if (!final_lines || final_lines->size() != 2) {
+        std::fprintf(stderr, "%s: %s cannot end its script with '%s'\n", win::program::name(),
+                     line.replayed_by.c_str(), text);
+        return false;
+    }
+    win::automation::Line final_line = std::move(final_lines->front());
+    final_line.number = script.back().number;
+    final_line.time_ms = script.back().time_ms;
+    final_line.after_input = script.back().after_input;
+    script.insert(script.end() - 1, std::move(final_line));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The program's own options and script commands.
+    RegisterScriptExtensions();
     CommandLine line;
     switch (parse_command_line(argc, argv, line)) {
         case Parsed::Help: print_usage(stdout); return 0;
@@ -222,12 +281,6 @@ int main(int argc, char** argv) {
         case Parsed::Run: break;
     }
     win::Options& options = line.options;
-
-    RegisterScriptExtensions();
-    if (g_review && !win::automation::find_extension("review")) {
-        std::fprintf(stderr, "%s: this program has no review\n", win::program::name());
-        return 2;
-    }
 
     // The whole script is checked before anything of the program runs.
     std::optional<win::automation::Script> script;
@@ -245,14 +298,9 @@ int main(int argc, char** argv) {
             return 2;
         }
         script = std::move(std::get<win::automation::Script>(parsed));
-        if (g_review) {
+        if (!line.replayed_by.empty()) {
             if (!options.seed) options.seed = seed_named_in(*text);
-            // The review itself comes once the script's last line has settled;
-            // the program prepares for it as for any line of the script.
-            win::automation::Line review = script->back();
-            review.command = win::automation::Command::Extension;
-            review.extension = "review";
-            script->insert(script->end() - 1, review);
+            if (!add_final_line(line, *script)) return 2;
         }
     }
 
