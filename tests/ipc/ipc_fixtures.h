@@ -24,7 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "ipc/ipc.h"
-#include "kernel/unique_fd.h"
+#include "ipc/unique_fd.h"
 
 namespace ipc_test {
 
@@ -226,7 +226,7 @@ public:
     }
 
 private:
-    win::UniqueFd fd_;
+    win::ipc::UniqueFd fd_;
     bool connected_ = false;
 };
 

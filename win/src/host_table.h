@@ -1,7 +1,7 @@
 // The hosts a program can run on, in the order they are chosen, as SDL
 // chooses its video drivers: a run takes the first, a run with --headless
 // the first that needs no display. Each build has its own table
-// (host_table.cpp for the desktop, host/web/host_table.cpp for the page).
+// (host_table.cpp for the desktop, host_table_web.cpp for the page).
 #pragma once
 
 #include <memory>

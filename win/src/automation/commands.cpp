@@ -212,7 +212,7 @@ std::string write_point(const Line& line) {
     return std::string(command_spec(line.command).name) + " " + std::to_string(line.x) + " " + std::to_string(line.y);
 }
 
-std::string write_key(const Line& line) { return "key " + keys::name_of(line.keys.at(0)); }
+std::string write_key(const Line& line) { return "key " + (line.keys.empty() ? "" : keys::name_of(line.keys[0])); }
 
 std::string write_type(const Line& line) {
     std::u16string typed;

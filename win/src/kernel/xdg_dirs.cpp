@@ -6,22 +6,28 @@
 #include <cstdlib>
 
 namespace win::xdg {
+namespace {
 
-std::string config_home() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && *config) return config;
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* user = ::getpwuid(::getuid());
-        home = user ? user->pw_dir : nullptr;
-    }
-    if (!home || !*home) return {};
-    return std::string(home) + "/.config";
+bool counts(const char* value, Paths paths) {
+    return value && (paths == Paths::Absolute ? value[0] == '/' : value[0] != 0);
 }
 
-std::string runtime_dir() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return runtime && runtime[0] == '/' ? runtime : "";
+}  // namespace
+
+std::string home(Paths paths) {
+    const char* home = std::getenv("HOME");
+    if (counts(home, paths)) return home;
+    const passwd* user = ::getpwuid(::getuid());
+    if (user && counts(user->pw_dir, paths)) return user->pw_dir;
+    return {};
+}
+
+std::string base_directory(const char* variable, const char* under_home, Paths paths) {
+    const char* value = variable ? std::getenv(variable) : nullptr;
+    if (counts(value, paths)) return value;
+    if (!under_home) return {};
+    std::string base = home(paths);
+    return base.empty() ? base : base + "/" + under_home;
 }
 
 }  // namespace win::xdg

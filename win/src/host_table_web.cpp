@@ -10,7 +10,7 @@ std::unique_ptr<Host> make_web(std::string&) { return make_web_host(); }
 
 constexpr HostChoice kHosts[] = {
     {"web", true, make_web, "%s: cannot make the page's host (%s)\n", nullptr,
-     "%s: cannot start the page's host (%s)\n"},
+     "%s: cannot start in this page (%s)\n"},
 };
 
 }  // namespace
