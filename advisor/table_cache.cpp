@@ -145,7 +145,13 @@ const AdvisorTable& GameTable(void) {
         const std::string path = AdvisorCachePath();
         if (LoadAdvisorTable(path, GameRules(), &table)) return;
         table = SolveTable(GameRules(), 0);
-        SaveAdvisorTable(path, GameRules(), table);
+        // Said once, as the registry says a failed save: the advice still
+        // works, solved again at the next start.
+        if (!SaveAdvisorTable(path, GameRules(), table)) {
+            const int error = errno;
+            fprintf(stderr, "quintroce: cannot save the advisor's table to %s: %s\n", path.c_str(),
+                    strerror(error));
+        }
     });
     return table;
 }
