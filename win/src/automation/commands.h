@@ -10,11 +10,9 @@
 #include <string_view>
 
 #include "automation/script.h"
+#include "kernel/fault.h"
 
 namespace win::automation {
-
-// What is wrong with a line, or nothing.
-using Fault = std::optional<std::string>;
 
 struct CommandSpec {
     Command command;
