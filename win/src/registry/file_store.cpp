@@ -15,6 +15,7 @@
 #include <set>
 #include <string_view>
 
+#include "kernel/durable_files.h"
 #include "kernel/lock_wait.h"
 #include "kernel/program.h"
 #include "kernel/unique_fd.h"
@@ -84,34 +85,9 @@ Failure make_directories(const std::string& dir) {
     return {};
 }
 
-int write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return 0;
-}
-
-// Writes a file that must not exist yet, with what `fill` writes into it,
-// and syncs it to the disk. On failure nothing is left behind.
-int write_new_file(const std::string& path, const std::function<int(int fd)>& fill) {
-    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!fd) return errno;
-    int error = 0;
-    if (::fchmod(fd.get(), 0600) != 0 || (error = fill(fd.get())) != 0 || ::fsync(fd.get()) != 0 || !fd.close()) {
-        if (!error) error = errno;
-        ::unlink(path.c_str());
-    }
-    return error;
-}
-
-int write_new_file(const std::string& path, std::string_view bytes) {
-    return write_new_file(path, [&](int fd) { return write_all(fd, bytes); });
-}
+using durable::sync_directory;
+using durable::write_all;
+using durable::write_new_file;
 
 // Copies the file at `source` in pieces: it may be far too large to hold.
 int copy_file_into(int fd, const std::string& source) {
@@ -127,14 +103,6 @@ int copy_file_into(int fd, const std::string& source) {
         }
         if (int error = write_all(fd, std::string_view(buffer, static_cast<size_t>(n)))) return error;
     }
-}
-
-int sync_directory(const std::string& dir) {
-    UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd) return errno;
-    // Some file systems cannot sync a directory and say so with EINVAL.
-    if (::fsync(fd.get()) != 0 && errno != EINVAL) return errno;
-    return 0;
 }
 
 // Temporaries can only be left over from a writer that died: a live one
