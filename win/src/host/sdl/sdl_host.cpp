@@ -25,6 +25,7 @@
 #include "kernel/text.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
+#include "user/stylus.h"
 
 namespace win {
 namespace {
@@ -366,7 +367,7 @@ private:
             case SDL_WINDOWEVENT_FOCUS_GAINED: input::host_focus(true); break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 // A press whose release the desktop no longer reports ends here.
-                if (pressed_) stylus_up_at(last_point_);
+                stylus_.cancel();
                 finger_.reset();
                 input::host_focus(false);
                 break;
@@ -381,38 +382,18 @@ private:
         return {static_cast<int>(finger.x * w), static_cast<int>(finger.y * h)};
     }
 
-    // Once down, the stylus is followed to the screen's edge. A press in the
-    // bars around the screen is a tap beside it, where no window lies: it
-    // acts on no control, yet as any tap it ends the celebration; the rest
-    // of that press is not followed.
+    // The stylus in screen pixels, below which the viewport maps the window.
     bool stylus_down(int x, int y) {
-        if (pressed_) return false;
-        auto point = viewport_.inside(x, y);
-        if (!point) {
-            const sdl::Viewport::Point beside = viewport_.at(x, y);
-            input::pointer(input::Button::Down, beside.x, beside.y);
-            input::pointer(input::Button::Up, beside.x, beside.y);
-            return false;
-        }
-        pressed_ = true;
-        last_point_ = *point;
-        input::pointer(input::Button::Down, point->x, point->y);
-        return true;
+        const sdl::Viewport::Point point = viewport_.at(x, y);
+        return stylus_.press(point.x, point.y);
     }
-
     void stylus_move(int x, int y) {
-        if (!pressed_) return;
-        last_point_ = viewport_.clamped(x, y);
-        input::pointer(input::Button::Move, last_point_.x, last_point_.y);
+        const sdl::Viewport::Point point = viewport_.at(x, y);
+        stylus_.move(point.x, point.y);
     }
-
     void stylus_up(int x, int y) {
-        if (pressed_) stylus_up_at(viewport_.clamped(x, y));
-    }
-
-    void stylus_up_at(sdl::Viewport::Point point) {
-        pressed_ = false;
-        input::pointer(input::Button::Up, point.x, point.y);
+        const sdl::Viewport::Point point = viewport_.at(x, y);
+        stylus_.release(point.x, point.y);
     }
 
     bool started_ = false;
@@ -437,8 +418,7 @@ private:
     static constexpr Clock::duration kPumpInterval = std::chrono::milliseconds(1);
     Clock::time_point last_pump_{};
     bool shown_ = false;  // the desktop window has been shown
-    bool pressed_ = false;
-    sdl::Viewport::Point last_point_{0, 0};
+    user::Stylus stylus_;
     std::optional<SDL_FingerID> finger_;
 };
 

@@ -15,6 +15,7 @@
 #include "kernel/text.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
+#include "user/stylus.h"
 
 namespace win {
 namespace {
@@ -91,16 +92,10 @@ public:
 private:
     void handle(const int32_t* event) {
         switch (event[0]) {
-            case web::kPointerDown: stylus_down(event[1], event[2]); break;
-            case web::kPointerMove:
-                if (pressed_) input::pointer(input::Button::Move, clamp_x(event[1]), clamp_y(event[2]));
-                break;
-            case web::kPointerUp:
-                if (pressed_) stylus_up(clamp_x(event[1]), clamp_y(event[2]));
-                break;
-            case web::kPointerCancel:
-                if (pressed_) stylus_up(last_x_, last_y_);
-                break;
+            case web::kPointerDown: stylus_.press(event[1], event[2]); break;
+            case web::kPointerMove: stylus_.move(event[1], event[2]); break;
+            case web::kPointerUp: stylus_.release(event[1], event[2]); break;
+            case web::kPointerCancel: stylus_.cancel(); break;
             case web::kKeyDown:
                 if (event[1]) input::key(event[1], true);
                 if (event[2]) input::text(utf16_of(static_cast<char32_t>(event[2])));
@@ -110,7 +105,7 @@ private:
                 break;
             case web::kFocus:
                 // A press whose release the page no longer sees ends here.
-                if (!event[1] && pressed_) stylus_up(last_x_, last_y_);
+                if (!event[1]) stylus_.cancel();
                 input::host_focus(event[1] != 0);
                 break;
             case web::kClose: runtime::request_close(); break;
@@ -118,37 +113,10 @@ private:
         }
     }
 
-    // Once down, the stylus is followed to the screen's edge. A press on the
-    // page around the screen is a tap beside it, where no window lies: it
-    // acts on no control, yet as any tap it ends the celebration, as a tap
-    // anywhere does on the handheld, whose screen is all there is to tap.
-    void stylus_down(int x, int y) {
-        const gdi::Surface& screen = gdi::screen();
-        if (pressed_) return;
-        if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) {
-            input::pointer(input::Button::Down, x, y);
-            input::pointer(input::Button::Up, x, y);
-            return;
-        }
-        pressed_ = true;
-        last_x_ = x;
-        last_y_ = y;
-        input::pointer(input::Button::Down, x, y);
-    }
-
-    void stylus_up(int x, int y) {
-        pressed_ = false;
-        input::pointer(input::Button::Up, x, y);
-    }
-
-    int clamp_x(int x) { return last_x_ = std::clamp(x, 0, gdi::screen().width - 1); }
-    int clamp_y(int y) { return last_y_ = std::clamp(y, 0, gdi::screen().height - 1); }
-
     double start_ms_ = 0;
     std::vector<uint32_t> shown_;  // the screen as last handed to the page
     std::vector<uint8_t> rgba_;
-    bool pressed_ = false;
-    int last_x_ = 0, last_y_ = 0;
+    user::Stylus stylus_;  // the page's pointer events come in screen pixels
 };
 
 }  // namespace
