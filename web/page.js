@@ -83,6 +83,8 @@
   }
 
   var Module = window.Module = {
+    // The name under which the layer's host shows its state to the page.
+    pageObjectName: 'qcePage',
     arguments: args,
     canvas: document.getElementById('screen'),
     print: function (line) { api.output.push(line); console.log(line); },

@@ -46,11 +46,11 @@ function(quintroce_web_site)
   set_target_properties(quintroce PROPERTIES
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${QUINTROCE_SITE_DIR}
-    LINK_DEPENDS "${web}/page_host.js;${page_keys}")
+    LINK_DEPENDS "${win_src}/host/web/page_host.js;${page_keys}")
   target_link_options(quintroce PRIVATE
     # Every wait of the program (for a message, in Sleep, for a sound)
     # unwinds to the browser and resumes where it was.
-    -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['qce_wait','qce_sleep']" -sASYNCIFY_STACK_SIZE=65536
+    -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['win_page_wait','win_page_sleep']" -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=1
     # Nothing in the first 64 KiB, as on Win32: resource names (pointers)
     # must not pass for resource numbers (the web host checks at start).
@@ -58,7 +58,7 @@ function(quintroce_web_site)
     -sEXPORTED_FUNCTIONS=['_main','_win_page_dump','_free']
     -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']
     # SHELL: keeps each flag with its file (CMake merges repeated flags).
-    "SHELL:--js-library ${page_keys}" "SHELL:--js-library ${web}/page_host.js")
+    "SHELL:--js-library ${page_keys}" "SHELL:--js-library ${win_src}/host/web/page_host.js")
 
   set(copied)
   foreach(file index.html page.js page.css)

@@ -31,7 +31,7 @@ public:
         // Resource names must not pass for resource numbers.
         if (!web::low_addresses_unused(error)) return false;
         const gdi::Surface& screen = gdi::screen();
-        qce_page_start(screen.width, screen.height, options.scale);
+        win_page_start(screen.width, screen.height, options.scale);
         start_ms_ = emscripten_get_now();
         return true;
     }
@@ -41,20 +41,20 @@ public:
     // The page keeps running meanwhile: events wait in its queue.
     void pass_time(uint32_t ms) override {
         const double end = emscripten_get_now() + ms;
-        for (double left = ms; left > 0; left = end - emscripten_get_now()) qce_sleep(std::ceil(left));
+        for (double left = ms; left > 0; left = end - emscripten_get_now()) win_page_sleep(std::ceil(left));
     }
 
     void wait(std::optional<uint64_t> until_ms) override {
-        if (!until_ms) return qce_wait(-1);
+        if (!until_ms) return win_page_wait(-1);
         uint64_t now = now_ms();
-        if (*until_ms > now) qce_wait(static_cast<double>(*until_ms - now));
+        if (*until_ms > now) win_page_wait(static_cast<double>(*until_ms - now));
     }
 
-    void wait_wall(uint32_t ms) override { qce_wait(ms); }
+    void wait_wall(uint32_t ms) override { win_page_wait(ms); }
 
     void pump_events() override {
         int32_t event[3];
-        while (qce_next_event(event)) handle(event);
+        while (win_page_next_event(event)) handle(event);
     }
 
     // Only a changed screen reaches the canvas, and the page draws it at
@@ -71,13 +71,13 @@ public:
             rgba_[i * 4 + 2] = static_cast<uint8_t>(p);
             rgba_[i * 4 + 3] = 0xff;
         }
-        qce_present(rgba_.data(), screen.width, screen.height);
+        win_page_present(rgba_.data(), screen.width, screen.height);
     }
 
-    void wake() override { qce_wake(); }
+    void wake() override { win_page_wake(); }
 
     void set_title(const std::string& title) override {
-        if (!title.empty()) qce_set_title(title.c_str());
+        if (!title.empty()) win_page_set_title(title.c_str());
     }
 
     // A page cannot bring its browser window to the front.
@@ -85,9 +85,9 @@ public:
 
     void play_sound(const SoundClip& clip) override {
         if (clip.sample_rate > 0 && !clip.samples.empty())
-            qce_play(clip.samples.data(), static_cast<int>(clip.samples.size()), clip.sample_rate);
+            win_page_play(clip.samples.data(), static_cast<int>(clip.samples.size()), clip.sample_rate);
     }
-    void stop_sound() override { qce_stop(); }
+    void stop_sound() override { win_page_stop(); }
 
 private:
     void handle(const int32_t* event) {

@@ -1,4 +1,5 @@
-// One page is one game: there are no other processes whose windows could be
+// The instance channel in a page (ipc.h; the desktop's is the rest of ipc/).
+// One page is one program: there are no other processes whose windows could be
 // found or brought to the front, and none that could ask for this page's.
 #include "ipc/ipc.h"
 

@@ -1,6 +1,8 @@
-// Mutexes within the page. A name is taken while a handle to it is open in
-// this page; no other page can see it, since one page is one game. Ownership
-// is counted for ReleaseMutex as on the desktop (the page has one thread).
+// The instance channel's named mutexes in a page (ipc.h; the desktop's are
+// mutex.cpp). Mutexes within the page. A name is taken while a handle to it is
+// open in this page; no other page can see it, since one page is one program.
+// Ownership is counted for ReleaseMutex as on the desktop (the page has one
+// thread).
 #include <map>
 #include <memory>
 #include <string>

@@ -1,7 +1,8 @@
-// Screenshots without libpng, which the page does not have: the same RGB PNG
-// at the screen's own size, its image data in stored (uncompressed) deflate
-// blocks. The file lands in the page's file system, which hands it to the
-// page when the run ends.
+// The PNG encoder in a page (screenshot.h; the desktop's is screenshot.cpp
+// with png_writer.cpp over libpng). Screenshots without libpng, which the page
+// does not have: the same RGB PNG at the screen's own size, its image data in
+// stored (uncompressed) deflate blocks. The file lands in the page's file
+// system, which hands it to the page when the run ends.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

@@ -1,18 +1,27 @@
-// The registry's file kept in the page's localStorage instead: the same .reg
-// text under the key "<folder>/registry.reg" (the program's folder), so it
-// survives reloads. The
-// page has one thread, so an update needs no lock, and setItem replaces a
-// value whole, so the entry is always the old or the new text. A damaged
-// entry is kept under "<folder>/registry.reg.damaged-YYYYMMDD-HHMMSS".
+// The store's backend in a page (file_store.h; the desktop's is
+// file_store.cpp): the registry's file kept in the page's localStorage, the
+// same .reg text under the key "<folder>/registry.reg" (the program's
+// folder), so it survives reloads. The page has one thread, so an update
+// needs no lock, and setItem replaces a value whole, so the entry is always
+// the old or the new text. A damaged entry is kept under
+// "<folder>/registry.reg.damaged-YYYYMMDD-HHMMSS".
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <set>
 
-#include "host/web/page.h"
 #include "kernel/program.h"
 #include "registry/file_store.h"
+
+// The page's localStorage (page_host.js).
+extern "C" {
+// localStorage: the value of `key` as UTF-8 (malloc'd, `length` bytes) or
+// null with `state` 0 when it is missing, 2 when storage cannot be read.
+char* win_page_storage_get(const char* key, int* length, int* state);
+// 0 stored, 1 storage full, 2 storage refused.
+int win_page_storage_set(const char* key, const char* utf8, int length);
+}
 
 namespace win::registry {
 namespace {
@@ -28,7 +37,7 @@ struct Entry {
 
 Entry entry(const std::string& key) {
     int length = 0, state = 0;
-    char* value = qce_storage_get(key.c_str(), &length, &state);
+    char* value = win_page_storage_get(key.c_str(), &length, &state);
     if (!value) return {state == 0 ? FileState::Missing : FileState::Unreadable, {}};
     Entry found{FileState::Read, std::string(value, static_cast<size_t>(length))};
     std::free(value);
@@ -71,7 +80,7 @@ int keep_damaged_copy(const std::string& bytes) {
     for (int n = 1; n < 1000; ++n) {
         std::string key = n == 1 ? base : base + "-" + std::to_string(n);
         if (entry(key).state == FileState::Missing)
-            return qce_storage_set(key.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+            return win_page_storage_set(key.c_str(), bytes.data(), static_cast<int>(bytes.size()));
     }
     return kFull;
 }
@@ -109,7 +118,7 @@ LONG update_store_file(const std::function<Edit(const FileContents& current)>& e
     }
     if (before_rename_hook() && !before_rename_hook()()) return ERROR_WRITE_FAULT;
     const std::string& bytes = *change.contents;
-    int status = qce_storage_set(key_of(kStoreFileName).c_str(), bytes.data(), static_cast<int>(bytes.size()));
+    int status = win_page_storage_set(key_of(kStoreFileName).c_str(), bytes.data(), static_cast<int>(bytes.size()));
     return status == kStored ? ERROR_SUCCESS : failed(status);
 }
 
