@@ -21,9 +21,7 @@
 #include "automation/script.h"
 #include "gdi/surface.h"
 #include "host_table.h"
-#ifndef __EMSCRIPTEN__
 #include "ipc/ipc.h"
-#endif
 #include "kernel/program.h"
 #include "kernel/random.h"
 #include "runtime/host.h"
@@ -317,10 +315,9 @@ int main(int argc, char** argv) {
     win::Host* host = started.host.get();
     win::runtime::init(*host, options);
     if (!line.record_path.empty()) {
-        std::string record_error;
-        if (!win::automation::start_recording(line.record_path, replay_command(line),
-                                              started.choice->needs_display ? real_clock_note() : "", record_error)) {
-            std::fprintf(stderr, "%s: %s\n", win::program::name(), record_error.c_str());
+        if (win::Fault fault = win::automation::start_recording(
+                line.record_path, replay_command(line), started.choice->needs_display ? real_clock_note() : "")) {
+            std::fprintf(stderr, "%s: %s\n", win::program::name(), fault->c_str());
             return 2;
         }
     }
@@ -329,9 +326,7 @@ int main(int argc, char** argv) {
 
     static WCHAR command_line[] = u"";
     int result = WinMain(GetModuleHandleW(nullptr), nullptr, command_line, SW_SHOWNORMAL);
-#ifndef __EMSCRIPTEN__
     if (win::ipc::brought_another_forward()) report_second_start(argc > 1);
-#endif
     // The program has released what it holds; the window system itself is
     // not worth tearing down object by object.
     win::runtime::end_process(result);

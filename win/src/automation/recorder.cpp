@@ -266,18 +266,14 @@ std::unique_ptr<Recorder> g_recorder;
 
 }  // namespace
 
-bool start_recording(const std::string& path, const std::string& replay_command, const std::string& note,
-                     std::string& error) {
+Fault start_recording(const std::string& path, const std::string& replay_command, const std::string& note) {
     FILE* file = std::fopen(path.c_str(), "w");
-    if (!file) {
-        error = "cannot write the recording " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    if (!file) return "cannot write the recording " + path + ": " + std::strerror(errno);
     g_recorder = std::make_unique<Recorder>(file);
     g_recorder->write_header(replay_command, note);
     input::observe(g_recorder.get());
     runtime::observe_yields(*g_recorder);
-    return true;
+    return std::nullopt;
 }
 
 void record_line_begins() {
