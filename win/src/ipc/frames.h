@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/unique_fd.h"
+#include "ipc/unique_fd.h"
 
 namespace win::ipc {
 

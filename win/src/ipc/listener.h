@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "kernel/unique_fd.h"
+#include "ipc/unique_fd.h"
 
 namespace win::ipc {
 

@@ -22,12 +22,12 @@
 #include <windows.h>
 
 #include "ipc/runtime_dir.h"
+#include "ipc/unique_fd.h"
 #include "kernel/files.h"
 #include "kernel/handles.h"
 #include "kernel/lock_wait.h"
 #include "kernel/program.h"
 #include "kernel/text.h"
-#include "kernel/unique_fd.h"
 
 namespace win::ipc {
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "kernel/unique_fd.h"
+#include "ipc/unique_fd.h"
 
 namespace win::ipc {
 
