@@ -1,5 +1,6 @@
-// The process's entry: parses the host options, starts the host and the
-// window layer, loads the automation script and calls the program's WinMain.
+// The process's entry: parses the options (the layer's and the program's
+// own), starts the host the host table chooses and the window layer, loads
+// the automation script and calls the program's WinMain.
 
 #include <algorithm>
 #include <charconv>
@@ -14,7 +15,6 @@
 #include <windows.h>
 #include <winlayer.h>
 
-#include "automation/extensions.h"
 #include "automation/program_options.h"
 #include "automation/recorder.h"
 #include "automation/runner.h"
@@ -27,7 +27,6 @@
 #include "runtime/host.h"
 #include "runtime/runtime.h"
 #include "user/user.h"
-
 
 namespace {
 
