@@ -91,12 +91,12 @@ int CALLBACK probe_run(const char* arguments, char* reply, int reply_size) {
 }
 
 TEST(ScriptExtensions, ACheckChangesNothingAndTheScriptIsPreparedBeforeItRuns) {
-    static const WINSCRIPTCOMMAND probe = {"probe", probe_check, probe_prepare, probe_run};
+    static const WINSCRIPTCOMMAND probe = {"probe", probe_check, probe_prepare, probe_run, FALSE};
     EXPECT_TRUE(WinLayerAddScriptCommandEx(&probe));
     EXPECT_FALSE(WinLayerAddScriptCommandEx(&probe)) << "taken";
-    static const WINSCRIPTCOMMAND builtin = {"dump", probe_check, nullptr, probe_run};
+    static const WINSCRIPTCOMMAND builtin = {"dump", probe_check, nullptr, probe_run, FALSE};
     EXPECT_FALSE(WinLayerAddScriptCommandEx(&builtin)) << "the layer's own";
-    static const WINSCRIPTCOMMAND no_run = {"no-run", probe_check, nullptr, nullptr};
+    static const WINSCRIPTCOMMAND no_run = {"no-run", probe_check, nullptr, nullptr, FALSE};
     EXPECT_FALSE(WinLayerAddScriptCommandEx(&no_run));
 
     auto good = win::automation::parse_script("probe a\nwait 5\nprobe b c\n");
@@ -111,6 +111,29 @@ TEST(ScriptExtensions, ACheckChangesNothingAndTheScriptIsPreparedBeforeItRuns) {
     win::automation::prepare_extensions(std::get<Script>(good));
     EXPECT_EQ(g_prepared, (std::vector<std::string>{"a", "b c"}));
     EXPECT_EQ(win::automation::run_extension(win::automation::find_extension("probe"), "b c"), "ran b c");
+}
+
+// After a command that changes the program, the next line at the same
+// script time waits for idle; after one added as reading, as after `dump`,
+// it does not.
+TEST(ScriptExtensions, OnlyAReadingCommandLetsTheNextLineRunAtOnce) {
+    WinLayerAddScriptCommand("long-echo", long_echo);
+    EXPECT_TRUE(WinLayerAddReadingScriptCommand("quiet-echo", long_echo));
+    EXPECT_FALSE(WinLayerAddReadingScriptCommand("quiet-echo", long_echo)) << "taken";
+    EXPECT_FALSE(WinLayerAddReadingScriptCommand("dump", long_echo)) << "the layer's own";
+    struct Case {
+        const char* first;  // given the argument x: long_echo loops on none
+        bool next_waits;
+    };
+    for (const Case& c : {Case{"long-echo", true}, Case{"quiet-echo", false}, Case{"dump", false}}) {
+        SCOPED_TRACE(c.first);
+        auto parsed = win::automation::parse_script(std::string("wait 10\n") + c.first + " x\nclick 1 1\n");
+        ASSERT_TRUE(std::holds_alternative<Script>(parsed));
+        const Script& script = std::get<Script>(parsed);
+        ASSERT_EQ(script.size(), 3u);
+        EXPECT_FALSE(script[0].after_input) << "after a wait";
+        EXPECT_EQ(script[1].after_input, c.next_waits);
+    }
 }
 
 }  // namespace

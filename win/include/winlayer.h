@@ -47,12 +47,18 @@ typedef struct WINSCRIPTCOMMAND {
     SCRIPTCHECKPROC check;
     SCRIPTPREPAREPROC prepare;
     SCRIPTRUNPROC run;
+    // TRUE for a command that changes nothing of the program (as `dump`):
+    // the line after it at the same script time runs at once, rather than
+    // wait for the program to be idle, which it is not during an animation.
+    BOOL changesNothing;
 } WINSCRIPTCOMMAND;
 BOOL WinLayerAddScriptCommandEx(const WINSCRIPTCOMMAND* command);
 // The same with one procedure for check and run: called with no reply
 // buffer to check (a negative result rejects the line), and as `run`.
 typedef int(CALLBACK* SCRIPTCOMMANDPROC)(const char* arguments, char* reply, int replySize);
 BOOL WinLayerAddScriptCommand(const char* name, SCRIPTCOMMANDPROC proc);
+// The same for a command that changes nothing of the program.
+BOOL WinLayerAddReadingScriptCommand(const char* name, SCRIPTCOMMANDPROC proc);
 void WINAPI RegisterScriptExtensions(void);
 
 // Command-line options of the program's own, added in
@@ -66,12 +72,16 @@ typedef struct WINPROGRAMOPTION {
     const char* help;       // the option's line in --help
     const char* usage;      // a usage line of its own after the program's name, or NULL
     PROGRAMOPTIONPROC take;
+    // Once the whole command line is read, for an option it holds: NULL, or
+    // why the command line is bad (may be NULL).
+    const char*(CALLBACK* check)(void);
 } WINPROGRAMOPTION;
 BOOL WinLayerAddProgramOption(const WINPROGRAMOPTION* option);
 // Called from an option's `take`: the run replays the script at `path` ("-"
 // reads standard input) on the headless host, instead of a --script, seeded
 // by --seed or else by the number after "seed" in the script's first comment
-// line; once the script's last line has settled it carries out the script
-// line `finalLine` returns, asked once the command line has been read.
+// line; once the script's last line has settled, or the program has ended
+// before it, it carries out the script line `finalLine` returns, asked once
+// the command line has been read.
 typedef const char*(CALLBACK* FINALLINEPROC)(void);
 void WinLayerReplayScript(const char* path, FINALLINEPROC finalLine);

@@ -11,10 +11,12 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include <windows.h>
 #include <winlayer.h>
 
+#include "automation/actions.h"
 #include "automation/program_options.h"
 #include "automation/recorder.h"
 #include "automation/runner.h"
@@ -67,11 +69,13 @@ struct CommandLine {
     // A program's option asked to replay its script (WinLayerReplayScript).
     std::string replayed_by;
     FINALLINEPROC final_line = nullptr;
+    std::vector<const WINPROGRAMOPTION*> program_options_given;
 };
 
 // A program's option: its `take` may ask for a replay, which takes the place
 // of a --script.
 bool take_program_option(const WINPROGRAMOPTION& option, std::optional<std::string_view> value, CommandLine& line) {
+    line.program_options_given.push_back(&option);
     const std::string text(value.value_or(""));
     if (const char* expected = option.take(value ? text.c_str() : nullptr)) {
         line.problem = "bad value '" + text + "' for " + option.name + ": " + expected;
@@ -182,6 +186,12 @@ Parsed parse_command_line(int argc, char** argv, CommandLine& line) {
         if (program_option ? !take_program_option(*program_option, value, line) : !take_value(name, value, line))
             return Parsed::Bad;
     }
+    // The program's options given, on the command line as a whole.
+    for (const WINPROGRAMOPTION* option : line.program_options_given)
+        if (const char* problem = option->check ? option->check() : nullptr) {
+            line.problem = problem;
+            return Parsed::Bad;
+        }
     return request;
 }
 
@@ -244,7 +254,8 @@ void report_second_start(bool had_options) {
 
 // The line a replay ends with, once the script's last line has settled:
 // the program prepares for it as for any line of the script.
-bool add_final_line(const CommandLine& line, win::automation::Script& script) {
+bool add_final_line(const CommandLine& line, win::automation::Script& script,
+                    std::optional<win::automation::Line>& added) {
     const char* text = line.final_line ? line.final_line() : nullptr;
     if (!text) return true;
     auto parsed = win::automation::parse_script(text);
@@ -258,6 +269,7 @@ bool add_final_line(const CommandLine& line, win::automation::Script& script) {
     final_line.number = script.back().number;
     final_line.time_ms = script.back().time_ms;
     final_line.after_input = script.back().after_input;
+    added = final_line;
     script.insert(script.end() - 1, std::move(final_line));
     return true;
 }
@@ -281,6 +293,7 @@ int main(int argc, char** argv) {
 
     // The whole script is checked before anything of the program runs.
     std::optional<win::automation::Script> script;
+    std::optional<win::automation::Line> final_line;  // of a replay
     if (!options.script_path.empty()) {
         std::string error;
         auto text = win::automation::read_script(options.script_path, error);
@@ -297,7 +310,7 @@ int main(int argc, char** argv) {
         script = std::move(std::get<win::automation::Script>(parsed));
         if (!line.replayed_by.empty()) {
             if (!options.seed) options.seed = seed_named_in(*text);
-            if (!add_final_line(line, *script)) return 2;
+            if (!add_final_line(line, *script, final_line)) return 2;
         }
     }
 
@@ -325,6 +338,10 @@ int main(int argc, char** argv) {
 
     static WCHAR command_line[] = u"";
     int result = WinMain(GetModuleHandleW(nullptr), nullptr, command_line, SW_SHOWNORMAL);
+    // A replayed script that ends the program itself (`key Escape`, `close`:
+    // how every recording made at the desktop ends) never came to its final
+    // line, which the end of the process follows at once: it comes now.
+    if (final_line) win::automation::carry_out_action(*final_line);
     if (win::ipc::brought_another_forward()) report_second_start(argc > 1);
     // The program has released what it holds; the window system itself is
     // not worth tearing down object by object.

@@ -11,6 +11,7 @@ struct Extension {
     SCRIPTPREPAREPROC prepare = nullptr;
     SCRIPTRUNPROC run = nullptr;
     SCRIPTCOMMANDPROC both = nullptr;  // one procedure for check and run
+    bool only_reads = false;            // changes nothing of the program
 };
 
 namespace {
@@ -43,6 +44,11 @@ const Extension* find_extension(std::string_view name) {
     return found == registered_commands().end() ? nullptr : &found->second;
 }
 
+bool extension_only_reads(std::string_view name) {
+    const Extension* extension = find_extension(name);
+    return extension && extension->only_reads;
+}
+
 bool extension_accepts(const Extension* extension, const std::string& arguments) {
     if (extension->both) return extension->both(arguments.c_str(), nullptr, 0) >= 0;
     return !extension->check || extension->check(arguments.c_str());
@@ -73,13 +79,26 @@ std::optional<std::string> run_extension(const Extension* extension, const std::
 BOOL WinLayerAddScriptCommandEx(const WINSCRIPTCOMMAND* command) {
     using namespace win::automation;
     if (!command || !command->run || !is_free(command->name)) return FALSE;
-    registered_commands().emplace(command->name, Extension{command->check, command->prepare, command->run, nullptr});
+    registered_commands().emplace(
+        command->name, Extension{command->check, command->prepare, command->run, nullptr, command->changesNothing != FALSE});
     return TRUE;
 }
 
-BOOL WinLayerAddScriptCommand(const char* name, SCRIPTCOMMANDPROC proc) {
+namespace {
+
+BOOL add_single_procedure(const char* name, SCRIPTCOMMANDPROC proc, bool only_reads) {
     using namespace win::automation;
     if (!proc || !is_free(name)) return FALSE;
-    registered_commands().emplace(name, Extension{nullptr, nullptr, nullptr, proc});
+    registered_commands().emplace(name, Extension{nullptr, nullptr, nullptr, proc, only_reads});
     return TRUE;
+}
+
+}  // namespace
+
+BOOL WinLayerAddScriptCommand(const char* name, SCRIPTCOMMANDPROC proc) {
+    return add_single_procedure(name, proc, false);
+}
+
+BOOL WinLayerAddReadingScriptCommand(const char* name, SCRIPTCOMMANDPROC proc) {
+    return add_single_procedure(name, proc, true);
 }

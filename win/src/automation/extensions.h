@@ -17,6 +17,9 @@ struct Extension;
 // The registered command, or null.
 const Extension* find_extension(std::string_view name);
 
+// Whether the command was added as one that changes nothing.
+bool extension_only_reads(std::string_view name);
+
 // Whether the command accepts these arguments; changes nothing.
 bool extension_accepts(const Extension* extension, const std::string& arguments);
 
