@@ -295,13 +295,12 @@ int main(int argc, char** argv) {
     std::optional<win::automation::Script> script;
     std::optional<win::automation::Line> final_line;  // of a replay
     if (!options.script_path.empty()) {
-        std::string error;
-        auto text = win::automation::read_script(options.script_path, error);
-        if (!text) {
-            std::fprintf(stderr, "%s: %s\n", win::program::name(), error.c_str());
+        std::string text;
+        if (win::Fault fault = win::automation::read_script(options.script_path, text)) {
+            std::fprintf(stderr, "%s: %s\n", win::program::name(), fault->c_str());
             return 2;
         }
-        auto parsed = win::automation::parse_script(*text);
+        auto parsed = win::automation::parse_script(text);
         if (auto* failure = std::get_if<win::automation::ParseError>(&parsed)) {
             std::fprintf(stderr, "%s: script line %d: %s\n", win::program::name(), failure->line,
                          failure->message.c_str());
@@ -309,7 +308,7 @@ int main(int argc, char** argv) {
         }
         script = std::move(std::get<win::automation::Script>(parsed));
         if (!line.replayed_by.empty()) {
-            if (!options.seed) options.seed = seed_named_in(*text);
+            if (!options.seed) options.seed = seed_named_in(text);
             if (!add_final_line(line, *script, final_line)) return 2;
         }
     }

@@ -93,13 +93,10 @@ std::variant<Script, ParseError> parse_script(std::string_view text) {
     return script;
 }
 
-std::optional<std::string> read_script(const std::string& path, std::string& error) {
+Fault read_script(const std::string& path, std::string& text) {
     const bool standard_input = path == "-";
     const std::string named = standard_input ? "from standard input" : path;
-    auto fail = [&](const std::string& reason) -> std::optional<std::string> {
-        error = "cannot read script " + named + ": " + reason;
-        return std::nullopt;
-    };
+    auto fail = [&](const std::string& reason) -> Fault { return "cannot read script " + named + ": " + reason; };
     // A device or a directory is no script; standard input may be a
     // terminal or /dev/null, and the limit below bounds whatever it is.
     auto refused = [&](const struct stat& st) -> const char* {
@@ -122,7 +119,7 @@ std::optional<std::string> read_script(const std::string& path, std::string& err
         }
     // Reading stops one byte past the limit: nothing that never ends (a
     // pipe, /dev/zero on standard input) can take the memory.
-    std::string text;
+    text.clear();
     char buffer[65536];
     for (;;) {
         ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, kMaxScriptBytes + 1 - text.size()));
@@ -140,7 +137,7 @@ std::optional<std::string> read_script(const std::string& path, std::string& err
         }
     }
     close_file();
-    return text;
+    return std::nullopt;
 }
 
 }  // namespace win::automation

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "kernel/fault.h"
 #include "user/key_names.h"
 
 namespace win::automation {
@@ -63,6 +64,6 @@ constexpr size_t kMaxScriptBytes = 4u << 20;
 // The script's text from a file, or standard input for "-". A directory or
 // a device (other than on standard input) is refused, and so is anything
 // longer than kMaxScriptBytes, a pipe as well as a file.
-std::optional<std::string> read_script(const std::string& path, std::string& error);
+Fault read_script(const std::string& path, std::string& text);
 
 }  // namespace win::automation
