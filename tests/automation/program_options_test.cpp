@@ -18,10 +18,12 @@ const char* CALLBACK take_replay(const char* value) {
     return nullptr;
 }
 
-TEST(ProgramOptions, NamesAreNewDoubleDashWords) {
+TEST(ProgramOptions, NamesAreNewDoubleDashWordsNotTheLayers) {
     static const WINPROGRAMOPTION flag = {"--probe-flag", nullptr, "a flag", nullptr, take_anything, nullptr};
     EXPECT_TRUE(WinLayerAddProgramOption(&flag));
     EXPECT_FALSE(WinLayerAddProgramOption(&flag)) << "taken";
+    static const WINPROGRAMOPTION layers = {"--seed", "N", "the layer's own", nullptr, take_anything, nullptr};
+    EXPECT_FALSE(WinLayerAddProgramOption(&layers)) << "the layer's own";
     static const WINPROGRAMOPTION single = {"-p", nullptr, "no double dash", nullptr, take_anything, nullptr};
     EXPECT_FALSE(WinLayerAddProgramOption(&single));
     static const WINPROGRAMOPTION bare = {"--", nullptr, "no word", nullptr, take_anything, nullptr};

@@ -32,31 +32,23 @@
 
 namespace {
 
-// The usage text follows the lines that name the program; the program's
-// own options come after --script.
-constexpr const char* kOptions =
-    "  --headless      run without a display or sound device, on a virtual clock\n"
-    "  --seed N        seed the random source with N (default: from the system)\n"
-    "  --screen WxH    size of the handheld screen in pixels (default: 240x320)\n"
-    "  --scale N       show the screen N times enlarged (default: as large as fits)\n"
-    "  --script FILE   carry out the automation script FILE, or standard input for -\n";
-constexpr const char* kLaterOptions =
-    "  --record FILE   write the input of this run to FILE as a script that replays it\n"
-    "  --help          show this help\n"
-    "  --version       show the version\n";
-
 void print_usage(std::FILE* to) {
     const char* name = win::program::name();
     std::fprintf(to, "usage: %s [--headless] [--seed N] [--screen WxH] [--scale N] [--script FILE|-] [--record FILE]\n",
                  name);
     for (const WINPROGRAMOPTION& option : win::automation::program_options())
         if (option.usage) std::fprintf(to, "       %s %s\n", name, option.usage);
-    std::fprintf(to, "       %s --help | --version\n\n%s", name, kOptions);
-    for (const WINPROGRAMOPTION& option : win::automation::program_options()) {
+    std::fprintf(to, "       %s --help | --version\n\n", name);
+    auto print_option = [to](const WINPROGRAMOPTION& option) {
         std::string form = std::string(option.name) + (option.valueName ? std::string(" ") + option.valueName : "");
         std::fprintf(to, "  %-15s %s\n", form.c_str(), option.help);
+    };
+    // The layer's options, with the program's after --script.
+    for (const WINPROGRAMOPTION& option : win::automation::layer_options()) {
+        print_option(option);
+        if (std::string_view(option.name) == "--script")
+            for (const WINPROGRAMOPTION& own : win::automation::program_options()) print_option(own);
     }
-    std::fputs(kLaterOptions, to);
 }
 
 
@@ -148,20 +140,15 @@ Parsed parse_command_line(int argc, char** argv, CommandLine& line) {
         std::string_view arg = argv[i];
         std::string_view name = arg.substr(0, arg.find('='));
         const bool inline_value = name.size() < arg.size();
-        const WINPROGRAMOPTION* program_option = nullptr;
-        bool is_flag = name == "--help" || name == "--version" || name == "--headless";
-        bool takes_value =
-            name == "--seed" || name == "--screen" || name == "--scale" || name == "--script" || name == "--record";
-        if (!is_flag && !takes_value && (program_option = win::automation::find_program_option(name))) {
-            takes_value = program_option->valueName != nullptr;
-            is_flag = !takes_value;
-        }
-        if (!is_flag && !takes_value) {
+        const WINPROGRAMOPTION* layer_option = win::automation::find_layer_option(name);
+        const WINPROGRAMOPTION* program_option = layer_option ? nullptr : win::automation::find_program_option(name);
+        const WINPROGRAMOPTION* option = layer_option ? layer_option : program_option;
+        if (!option) {
             line.problem = arg.starts_with("-") && arg.size() > 1 ? "unknown option '" + std::string(name) + "'"
                                                                   : "unexpected argument '" + std::string(arg) + "'";
             return Parsed::Bad;
         }
-        if (is_flag) {
+        if (!option->valueName) {  // a flag
             if (inline_value) {
                 line.problem = "option '" + std::string(name) + "' takes no value";
                 return Parsed::Bad;
@@ -187,8 +174,8 @@ Parsed parse_command_line(int argc, char** argv, CommandLine& line) {
             return Parsed::Bad;
     }
     // The program's options given, on the command line as a whole.
-    for (const WINPROGRAMOPTION* option : line.program_options_given)
-        if (const char* problem = option->check ? option->check() : nullptr) {
+    for (const WINPROGRAMOPTION* given : line.program_options_given)
+        if (const char* problem = given->check ? given->check() : nullptr) {
             line.problem = problem;
             return Parsed::Bad;
         }

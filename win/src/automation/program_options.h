@@ -12,8 +12,13 @@
 
 namespace win::automation {
 
+// The layer's own options, in the order --help shows them; the program's
+// come after --script. No program may take their names.
+std::span<const WINPROGRAMOPTION> layer_options();
+
 std::span<const WINPROGRAMOPTION> program_options();
 const WINPROGRAMOPTION* find_program_option(std::string_view name);
+const WINPROGRAMOPTION* find_layer_option(std::string_view name);
 
 struct ReplayRequest {
     std::string path;
