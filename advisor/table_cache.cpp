@@ -1,18 +1,13 @@
 #include "advisor/table_cache.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 
-#include "advisor/cache_files.h"
+#include "advisor/cache_file.h"
 
 namespace {
 
@@ -87,64 +82,24 @@ bool ValuesPossible(const AdvisorTable& table, const AdvisorRules& rules) {
     return true;
 }
 
-bool ReadExactly(int fd, void* data, size_t size) {
-    char* bytes = static_cast<char*>(data);
-    while (size > 0) {
-        ssize_t got = read(fd, bytes, size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        bytes += got;
-        size -= (size_t)got;
-    }
-    return true;
-}
+}  // namespace
 
-bool WriteAll(int fd, const void* data, size_t size) {
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t put = write(fd, bytes, size);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        bytes += put;
-        size -= (size_t)put;
-    }
-    return true;
-}
-
-struct PathParts {
-    std::string dir, name;
-};
-
-bool SplitPath(const std::string& path, PathParts* parts) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0 || slash + 1 == path.size()) return false;
-    parts->dir = path.substr(0, slash);
-    parts->name = path.substr(slash + 1);
-    return true;
-}
-
-bool ReadTable(int dirFd, const std::string& name, const AdvisorRules& rules, AdvisorTable* table) {
-    // Not blocking: a FIFO or a device in the table's place would otherwise
-    // hold the open up until someone else acts. Only a regular file is read.
-    int fd = openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+bool LoadAdvisorTable(const std::string& path, const AdvisorRules& rules, AdvisorTable* table) {
     const uint64_t states = uint64_t(1) << rules.categories;
     const uint64_t subtotals = (uint64_t)rules.bonusThreshold + 1;
-    const uint64_t size = sizeof(Header) + states * subtotals * sizeof(double) + states * sizeof(short);
-    struct stat st;
     Header header;
     AdvisorTable loaded;
     loaded.categories = rules.categories;
     loaded.subtotals = (int)subtotals;
     loaded.values.resize(states * subtotals);
     loaded.highestSubtotal.resize(states);
-    // A longer or shorter file is no table of ours.
-    bool read = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (uint64_t)st.st_size == size &&
-                ReadExactly(fd, &header, sizeof header) &&
-                ReadExactly(fd, loaded.values.data(), loaded.values.size() * sizeof(double)) &&
-                ReadExactly(fd, loaded.highestSubtotal.data(), loaded.highestSubtotal.size() * sizeof(short));
-    close(fd);
-    if (!read || std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kFormatVersion ||
+    const FileSpan spans[] = {
+        {&header, sizeof header},
+        {loaded.values.data(), loaded.values.size() * sizeof(double)},
+        {loaded.highestSubtotal.data(), loaded.highestSubtotal.size() * sizeof(short)},
+    };
+    if (!ReadFileWhole(path, spans, sizeof spans / sizeof spans[0])) return false;
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kFormatVersion ||
         header.endianCheck != 0x01020304u || header.categories != (uint32_t)rules.categories ||
         header.subtotals != subtotals || header.values != states * subtotals || header.rules != RulesFingerprint(rules))
         return false;
@@ -153,51 +108,14 @@ bool ReadTable(int dirFd, const std::string& name, const AdvisorRules& rules, Ad
     return true;
 }
 
-bool WriteTable(int dirFd, const std::string& name, const AdvisorRules& rules, const AdvisorTable& table) {
-    std::string temporary;
-    int fd = CreateCacheTemporary(dirFd, name, &temporary);
-    if (fd < 0) return false;
-    Header header = HeaderFor(rules, table);
-    bool written = WriteAll(fd, &header, sizeof header) &&
-                   WriteAll(fd, table.values.data(), table.values.size() * sizeof(double)) &&
-                   WriteAll(fd, table.highestSubtotal.data(), table.highestSubtotal.size() * sizeof(short)) &&
-                   fsync(fd) == 0;
-    // Another process may write the same table at the same time: whichever
-    // rename comes last wins, and both files are whole. The lock on the
-    // temporary is held until it has its final name.
-    written = written && renameat(dirFd, temporary.c_str(), dirFd, name.c_str()) == 0;
-    if (!written) unlinkat(dirFd, temporary.c_str(), 0);
-    close(fd);
-    return written;
-}
-
-}  // namespace
-
-std::string AdvisorCachePath(void) {
-    std::string dir = AdvisorCacheDirectory();
-    return dir.empty() ? dir : dir + "/advisor-table";
-}
-
-bool LoadAdvisorTable(const std::string& path, const AdvisorRules& rules, AdvisorTable* table) {
-    PathParts parts;
-    if (!SplitPath(path, &parts)) return false;
-    int dirFd = OpenCacheDirectory(parts.dir, false);
-    if (dirFd < 0) return false;
-    RemoveStaleCacheTemporaries(dirFd, parts.name);
-    bool loaded = ReadTable(dirFd, parts.name, rules, table);
-    close(dirFd);
-    return loaded;
-}
-
 bool SaveAdvisorTable(const std::string& path, const AdvisorRules& rules, const AdvisorTable& table) {
-    PathParts parts;
-    if (!SplitPath(path, &parts)) return false;
-    int dirFd = OpenCacheDirectory(parts.dir, true);
-    if (dirFd < 0) return false;
-    RemoveStaleCacheTemporaries(dirFd, parts.name);
-    bool saved = WriteTable(dirFd, parts.name, rules, table);
-    close(dirFd);
-    return saved;
+    Header header = HeaderFor(rules, table);
+    const FilePiece pieces[] = {
+        {&header, sizeof header},
+        {table.values.data(), table.values.size() * sizeof(double)},
+        {table.highestSubtotal.data(), table.highestSubtotal.size() * sizeof(short)},
+    };
+    return ReplaceFileWhole(path, pieces, sizeof pieces / sizeof pieces[0]);
 }
 
 const AdvisorTable& GameTable(void) {

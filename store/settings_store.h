@@ -9,6 +9,7 @@ BOOL RegWriteDword(HKEY root, LPCWSTR subKey, LPCWSTR valueName, DWORD data);
 
 DWORD LoadSoundOff(void);
 BOOL SaveSoundOff(DWORD value);
+DWORD LoadReduceMotion(void);
 DWORD LoadHighScore(void);
 BOOL SaveHighScore(DWORD value);
 DWORD LoadHighestLeftSide(void);

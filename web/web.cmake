@@ -25,7 +25,7 @@ find_program(QUINTROCE_NODE node REQUIRED)
 # the real file system, and the game becomes quintroce.js and quintroce.wasm
 # beside the page.
 function(quintroce_web_site)
-  foreach(tool rescomp wavgen)
+  foreach(tool rescomp wavgen artconv)
     set_target_properties(${tool} PROPERTIES CROSSCOMPILING_EMULATOR ${QUINTROCE_NODE})
     target_link_options(${tool} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
       -sWASM_ASYNC_COMPILATION=0)

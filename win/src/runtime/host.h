@@ -13,6 +13,7 @@
 #include <string>
 
 #include "sound/output.h"
+#include "user/preferences.h"
 
 namespace win {
 
@@ -25,8 +26,9 @@ struct Options {
     std::string script_path;  // "-" reads the script from standard input
 };
 
-// The host is also the output of PlaySoundW's sounds (sound/output.h).
-class Host : public SoundOutput {
+// The host is also the output of PlaySoundW's sounds (sound/output.h) and
+// knows the user's preferences (user/preferences.h).
+class Host : public SoundOutput, public DesktopPreferences {
 public:
     virtual ~Host() = default;
 

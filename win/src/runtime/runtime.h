@@ -42,8 +42,9 @@ public:
 };
 
 // Binds the runtime to `host`: installs its loop for the layer's lower parts
-// (kernel/loop.h), makes the host the output of sounds and hands the window
-// manager the system control classes to register at its start.
+// (kernel/loop.h), makes the host the output of sounds and the source of the
+// user's preferences, and hands the window manager the system control
+// classes to register at its start.
 void init(Host& host, const Options& options);
 // Hands every yield to `script` from now on (it must outlive the program).
 void attach_script(ScriptDriver& script);

@@ -27,6 +27,10 @@ void win_page_present(const uint8_t* rgba, int width, int height);
 
 void win_page_set_title(const char* utf8);
 
+// 1 when the page's user prefers reduced motion (the media query
+// prefers-reduced-motion: reduce), else 0.
+int win_page_reduced_motion();
+
 // Plays mono samples at their rate, stopping what still plays.
 void win_page_play(const int16_t* samples, int count, int sample_rate);
 void win_page_stop();

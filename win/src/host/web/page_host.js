@@ -246,6 +246,15 @@ mergeInto(LibraryManager.library, {
     document.title = UTF8ToString(title);
   },
 
+  // Asked at every use, so a change of the system's setting counts at once.
+  win_page_reduced_motion: function() {
+    try {
+      return typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+    } catch (e) {
+      return 0;
+    }
+  },
+
   win_page_play__deps: ['$WinPage', 'win_page_stop'],
   win_page_play: function(samples, count, rate) {
     _win_page_stop();

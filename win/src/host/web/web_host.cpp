@@ -88,6 +88,7 @@ public:
             win_page_play(clip.samples.data(), static_cast<int>(clip.samples.size()), clip.sample_rate);
     }
     void stop_sound() override { win_page_stop(); }
+    bool client_area_animation() override { return win_page_reduced_motion() == 0; }
 
 private:
     void handle(const int32_t* event) {
