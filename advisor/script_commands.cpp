@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "advisor/script_commands.h"
+
 #include "advisor/advice.h"
 #include "advisor/decisions.h"
 #include "advisor/review.h"
@@ -72,7 +74,7 @@ static const char* CALLBACK TakeJsonOption(const char* value) {
 
 static const char* CALLBACK CheckJsonOption(void) { return g_reviewing ? NULL : "--json goes only with --review"; }
 
-void WINAPI RegisterScriptExtensions(void) {
+void RegisterAdvisorExtensions(void) {
     // Both only read: during the celebration the line after them must not
     // wait for an idle moment that comes only when it ends.
     static const WINSCRIPTCOMMAND kAdvise = {"advise", TakesNoArguments, NULL, AdviseCommand, TRUE};

@@ -55,8 +55,8 @@ function(quintroce_web_site)
     # Nothing in the first 64 KiB, as on Win32: resource names (pointers)
     # must not pass for resource numbers (the web host checks at start).
     -sGLOBAL_BASE=65536
-    -sEXPORTED_FUNCTIONS=['_main','_win_page_dump','_free']
-    -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']
+    -sEXPORTED_FUNCTIONS=['_main','_win_page_dump','_win_page_screen','_win_page_take_frame','_free']
+    -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','HEAPU8']
     # SHELL: keeps each flag with its file (CMake merges repeated flags).
     "SHELL:--js-library ${page_keys}" "SHELL:--js-library ${win_src}/host/web/page_host.js")
 

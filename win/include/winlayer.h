@@ -25,6 +25,11 @@ typedef struct tagRANDOMSTATE {
 BOOL WinLayerGetRandomState(RANDOMSTATE* state);
 BOOL WinLayerSetRandomState(const RANDOMSTATE* state);
 
+// TRUE for a run that tests or automation drive (--headless, --script or
+// --review, or a program run inside a test process): a program then keeps
+// nothing of the player's unless its command line asks for it.
+BOOL WinLayerIsAutomatedRun(void);
+
 // Script commands of the program's own (see docs/automation.md). A program
 // that adds any defines RegisterScriptExtensions, which the layer's main()
 // calls before it reads the script, and registers each command there. Each
@@ -64,7 +69,8 @@ void WINAPI RegisterScriptExtensions(void);
 // Command-line options of the program's own, added in
 // RegisterScriptExtensions too (main() calls it before it reads the command
 // line). `take` gets the option's value (NULL for a flag) and returns NULL,
-// or what a good value is ("a file name") for the layer's message.
+// or what a good value is ("a file name") for the layer's message. The
+// program's flags given are WinMain's command line too, separated by a space.
 typedef const char*(CALLBACK* PROGRAMOPTIONPROC)(const char* value);
 typedef struct WINPROGRAMOPTION {
     const char* name;       // "--word"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -62,12 +63,18 @@ struct CommandLine {
     std::string replayed_by;
     FINALLINEPROC final_line = nullptr;
     std::vector<const WINPROGRAMOPTION*> program_options_given;
+    // The program's flags given, which it reads from WinMain's command line.
+    std::u16string program_flags;
 };
 
 // A program's option: its `take` may ask for a replay, which takes the place
 // of a --script.
 bool take_program_option(const WINPROGRAMOPTION& option, std::optional<std::string_view> value, CommandLine& line) {
     line.program_options_given.push_back(&option);
+    if (!option.valueName) {
+        if (!line.program_flags.empty()) line.program_flags += u' ';
+        line.program_flags += std::u16string(option.name, option.name + std::strlen(option.name));
+    }
     const std::string text(value.value_or(""));
     if (const char* expected = option.take(value ? text.c_str() : nullptr)) {
         line.problem = "bad value '" + text + "' for " + option.name + ": " + expected;
@@ -322,8 +329,8 @@ int main(int argc, char** argv) {
     win::user::init();
     if (script) win::automation::attach(std::move(*script));
 
-    static WCHAR command_line[] = u"";
-    int result = WinMain(GetModuleHandleW(nullptr), nullptr, command_line, SW_SHOWNORMAL);
+    std::u16string command_line = line.program_flags;
+    int result = WinMain(GetModuleHandleW(nullptr), nullptr, command_line.data(), SW_SHOWNORMAL);
     // A replayed script that ends the program itself (`key Escape`, `close`:
     // how every recording made at the desktop ends) never came to its final
     // line, which the end of the process follows at once: it comes now.

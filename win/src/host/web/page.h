@@ -22,8 +22,9 @@ void win_page_wait(double timeout_ms);
 void win_page_sleep(double ms);
 void win_page_wake();
 
-// Shows `rgba` (width x height pixels, 4 bytes each) at the next frame.
-void win_page_present(const uint8_t* rgba, int width, int height);
+// Asks for the page's next animation frame, at which the page calls
+// win_page_take_frame() (web_host.cpp) and puts what it gives on the canvas.
+void win_page_present();
 
 void win_page_set_title(const char* utf8);
 

@@ -10,11 +10,11 @@ mergeInto(LibraryManager.library, {
     width: 0,
     height: 0,
     scale: 0,
+    insetProbe: null,
     queue: [],
     resume: null,      // ends the current win_page_wait
     woken: false,      // win_page_wake() came while the program was not waiting
     idle: false,       // waiting for a message with nothing to do
-    frame: 0,          // the address of the newest frame not drawn yet
     frameRequested: false,
     framesDrawn: 0,
     busyMs: 0,         // time spent in the program, between waits
@@ -38,18 +38,40 @@ mergeInto(LibraryManager.library, {
               Math.floor((event.clientY - rect.top) * WinPage.height / rect.height)];
     },
 
-    // The largest whole factor of device pixels that fits the window (or the
-    // one asked for), centred on whole device pixels with black around it.
+    // The page's safe area, in CSS pixels from each edge: what a notch or a
+    // rounded corner leaves of the page (env(safe-area-inset-*), 0 where
+    // the browser knows none), read through an element of no size.
+    insets: function() {
+      if (!WinPage.insetProbe) {
+        var probe = WinPage.insetProbe = document.createElement('div');
+        probe.setAttribute('aria-hidden', 'true');
+        probe.style.cssText = 'position:fixed;top:0;left:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+            'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) ' +
+            'env(safe-area-inset-left)';
+        document.body.appendChild(probe);
+      }
+      var style = getComputedStyle(WinPage.insetProbe);
+      return {top: parseFloat(style.paddingTop) || 0, right: parseFloat(style.paddingRight) || 0,
+              bottom: parseFloat(style.paddingBottom) || 0, left: parseFloat(style.paddingLeft) || 0};
+    },
+
+    // The largest whole factor of device pixels that fits the page's safe
+    // area (or the one asked for), centred in it on whole device pixels
+    // with black around it. The layout viewport is what is fitted, so a
+    // pinch zoom enlarges the page rather than making the screen smaller.
     layout: function() {
       var ratio = window.devicePixelRatio || 1;
-      var wide = Math.floor(window.innerWidth * ratio), high = Math.floor(window.innerHeight * ratio);
+      var root = document.documentElement, inset = WinPage.insets();
+      var left = Math.round(inset.left * ratio), top = Math.round(inset.top * ratio);
+      var wide = Math.floor((root.clientWidth - inset.left - inset.right) * ratio);
+      var high = Math.floor((root.clientHeight - inset.top - inset.bottom) * ratio);
       var factor = WinPage.scale ||
           Math.max(1, Math.min(Math.floor(wide / WinPage.width), Math.floor(high / WinPage.height)));
       var style = WinPage.canvas.style;
       style.width = (WinPage.width * factor / ratio) + 'px';
       style.height = (WinPage.height * factor / ratio) + 'px';
-      style.left = (Math.max(0, Math.floor((wide - WinPage.width * factor) / 2)) / ratio) + 'px';
-      style.top = (Math.max(0, Math.floor((high - WinPage.height * factor) / 2)) / ratio) + 'px';
+      style.left = ((left + Math.max(0, Math.floor((wide - WinPage.width * factor) / 2))) / ratio) + 'px';
+      style.top = ((top + Math.max(0, Math.floor((high - WinPage.height * factor) / 2))) / ratio) + 'px';
     },
 
     // Browsers allow sound only from a gesture: the first tap or key starts it.
@@ -84,22 +106,29 @@ mergeInto(LibraryManager.library, {
       return chars.length === 1 && event.key.length <= 2 ? chars[0].codePointAt(0) : 0;
     },
 
+    // The host hands over the parts of the screen that changed since the
+    // last frame (win_page_take_frame): {the RGBA frame's address, their
+    // count, then x, y, width, height of each}; only those are put on the
+    // canvas.
     draw: function() {
       WinPage.frameRequested = false;
-      if (!WinPage.frame) return;
       var started = performance.now();
-      var bytes = new Uint8ClampedArray(HEAPU8.buffer, WinPage.frame, WinPage.width * WinPage.height * 4);
-      WinPage.context.putImageData(new ImageData(bytes, WinPage.width, WinPage.height), 0, 0);
-      WinPage.frame = 0;
+      var taken = _win_page_take_frame() >> 2, count = taken ? HEAP32[taken + 1] : 0;
+      if (count) {
+        var bytes = new Uint8ClampedArray(HEAPU8.buffer, HEAPU32[taken], WinPage.width * WinPage.height * 4);
+        var image = new ImageData(bytes, WinPage.width, WinPage.height);
+        for (var i = 0, at = taken + 2; i < count; ++i, at += 4)
+          WinPage.context.putImageData(image, 0, 0, HEAP32[at], HEAP32[at + 1], HEAP32[at + 2], HEAP32[at + 3]);
+      }
       WinPage.busyMs += performance.now() - started;
-      if (WinPage.framesDrawn++ === 0 && Module['onFirstFrame']) Module['onFirstFrame'](performance.now());
+      if (count && WinPage.framesDrawn++ === 0 && Module['onFirstFrame']) Module['onFirstFrame'](performance.now());
       WinPage.settle();
     },
 
     // Hands idleness to whoever waits for it (the page's whenIdle): the
     // program waits for a message and what it drew is on the canvas.
     settle: function() {
-      if (!WinPage.idle || WinPage.frame || WinPage.queue.length) return;
+      if (!WinPage.idle || WinPage.frameRequested || WinPage.queue.length) return;
       var waiters = WinPage.idleWaiters;
       WinPage.idleWaiters = [];
       waiters.forEach(function(resolve) { resolve(); });
@@ -235,8 +264,7 @@ mergeInto(LibraryManager.library, {
   },
 
   win_page_present__deps: ['$WinPage'],
-  win_page_present: function(rgba, width, height) {
-    WinPage.frame = rgba;
+  win_page_present: function() {
     if (WinPage.frameRequested) return;
     WinPage.frameRequested = true;
     requestAnimationFrame(WinPage.draw);
