@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/control_map.h"
-#include "app/shell.h"
+#include "app/pump.h"
 #include "dialogs/about_dialog.h"
 #include "dice/die_control.h"
 #include "dice/rolling.h"
@@ -106,8 +106,8 @@ static void BannerGesture(void) {
 static void EndGame(void) {
     AppState.RollCount = GameOverMark;
     DisablePlay();
-    UpdateHighestLeftSide();
-    UpdateHighestRightSide();
+    UpdateHighestLeftSide(GetUpperSubtotal());
+    UpdateHighestRightSide(GetLowerTotal());
     CountGamePlayed();
     if (CompareWithStored(GetTotalScore(), (DWORD)AppState.HighScore) > 0) {
         PlayGameSound(TEXT("HIGHSCORE"));

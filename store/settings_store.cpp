@@ -1,7 +1,5 @@
 #include "store/settings_store.h"
 
-#include "game/score_sheet.h"
-
 static const WCHAR StoreKey[] = TEXT("SOFTWARE\\QuintroCE");
 
 BOOL RegReadDword(HKEY root, LPCWSTR subKey, LPCWSTR valueName, DWORD* data) {
@@ -52,14 +50,12 @@ static BOOL UpdateHighest(LPCWSTR name, LONG current, DWORD stored) {
     return SaveValue(name, (DWORD)current);
 }
 
-BOOL UpdateHighestLeftSide(void) {
-    LONG current = GetUpperSubtotal();
-    return UpdateHighest(TEXT("HighestLeftSide"), current, LoadHighestLeftSide());
+BOOL UpdateHighestLeftSide(LONG upperSubtotal) {
+    return UpdateHighest(TEXT("HighestLeftSide"), upperSubtotal, LoadHighestLeftSide());
 }
 
-BOOL UpdateHighestRightSide(void) {
-    LONG current = GetLowerTotal();
-    return UpdateHighest(TEXT("HighestRightSide"), current, LoadHighestRightSide());
+BOOL UpdateHighestRightSide(LONG lowerTotal) {
+    return UpdateHighest(TEXT("HighestRightSide"), lowerTotal, LoadHighestRightSide());
 }
 
 BOOL CountGamePlayed(void) {

@@ -11,10 +11,12 @@ DWORD LoadSoundOff(void);
 BOOL SaveSoundOff(DWORD value);
 DWORD LoadHighScore(void);
 BOOL SaveHighScore(DWORD value);
+// The best upper subtotal and lower total so far: each kept when the
+// finished game's figure is higher than the stored one.
 DWORD LoadHighestLeftSide(void);
-BOOL UpdateHighestLeftSide(void);
+BOOL UpdateHighestLeftSide(LONG upperSubtotal);
 DWORD LoadHighestRightSide(void);
-BOOL UpdateHighestRightSide(void);
+BOOL UpdateHighestRightSide(LONG lowerTotal);
 BOOL CountGamePlayed(void);
 
 // A figure of the sheet against a stored value, which is an unsigned DWORD

@@ -4,6 +4,7 @@
 // planted trees that each hold one fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,14 @@ std::string lines(const std::vector<std::string>& problems) {
 TEST(Architecture, TheTreeIncludesOnlyDownward) {
     const std::vector<std::string> problems = check(ARCHITECTURE_FILE, SOURCE_ROOT);
     EXPECT_TRUE(problems.empty()) << lines(problems);
+}
+
+TEST(Architecture, TheTreeDescriptionNamesTheGameAndItsTargets) {
+    // A description that lost its targets would pass anything.
+    std::vector<std::string> names;
+    for (const archcheck::Target& target : archcheck::ReadTargets(ARCHITECTURE_FILE)) names.push_back(target.name);
+    for (const char* expected : {"app_vocabulary", "app_main", "game_sheet", "game_turn", "advisor"})
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
 }
 
 TEST(Architecture, PlantedFaultsAreReported) {
