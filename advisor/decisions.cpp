@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/control_map.h"
+#include "app/sheet_rows.h"
 
 static WNDPROC g_mainProc;
 static std::vector<AdvisorDecision> g_decisions;
@@ -38,8 +39,9 @@ static void ReadTurnState(HWND mainWindow, TurnState* state) {
 }
 
 static BOOL RowFilled(HWND mainWindow, int row) {
-    WCHAR text[32];
-    return GetDlgItemTextW(mainWindow, row, text, 32) > 0 && wcschr(text, L'\t') != NULL;
+    BOOL filled;
+    ReadRowScore(GetDlgItem(mainWindow, row), &filled);
+    return filled;
 }
 
 // The opening roll of a game, before anything is decided in it.

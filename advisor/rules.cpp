@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "app/control_map.h"
+#include "app/sheet_rows.h"
 #include "game/scoring.h"
 
 AdvisorRules MakeRules(int categories, FacesScoreProc score, const bool upper[], int bonusThreshold, int bonusPoints) {
@@ -24,26 +24,15 @@ AdvisorRules MakeRules(int categories, FacesScoreProc score, const bool upper[],
     return rules;
 }
 
-int CategoryRow(int category) {
-    if (category < 0 || category >= 15) return -1;
-    return category < 6 ? OnesRow + category : OnePairRow + (category - 6);
-}
-
-int RowCategory(int rowId) {
-    if (rowId >= OnesRow && rowId <= SixesRow) return rowId - OnesRow;
-    if (rowId >= OnePairRow && rowId <= QuintroRow) return 6 + (rowId - OnePairRow);
-    return -1;
-}
-
 static long GameCategoryScore(const int faces[5], int category) { return FacesScore(faces, CategoryRow(category)); }
 
 const AdvisorRules& GameRules(void) {
     static AdvisorRules rules;
     static std::once_flag made;
     std::call_once(made, [] {
-        static const bool upper[15] = {true, true, true, true, true, true};
-        // The bonus comes with a subtotal above 63.
-        rules = MakeRules(15, GameCategoryScore, upper, 64, 50);
+        bool upper[CategoryCount] = {};
+        for (int category = 0; category < UpperCategoryCount; ++category) upper[category] = true;
+        rules = MakeRules(CategoryCount, GameCategoryScore, upper, BonusSubtotal, UpperBonus);
     });
     return rules;
 }

@@ -24,6 +24,3 @@ AdvisorRules MakeRules(int categories, FacesScoreProc score, const bool upper[],
 // This game's own rules: the fifteen rows in sheet order, Ones to Sixes then
 // One Pair to Quintro, and 50 points when the upper subtotal exceeds 63.
 const AdvisorRules& GameRules(void);
-// The row identifier of category `category` of GameRules() and back (-1 for no category row).
-int CategoryRow(int category);
-int RowCategory(int rowId);

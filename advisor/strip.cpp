@@ -7,27 +7,21 @@
 #include "advisor/rules.h"
 #include "app/app_state.h"
 #include "app/control_map.h"
+#include "app/sheet_rows.h"
 #include "store/settings_store.h"
 
 enum { StripHeight = 40, LineHeight = 12, StripMargin = 3, StripTextSize = 64 };
 
 static const WCHAR StripClass[] = TEXT("AdvisorStrip");
-static const WCHAR StoreKey[] = TEXT("SOFTWARE\\QuintroCE");
 static const WCHAR ShownValue[] = TEXT("AdvisorShown");
 
 static HWND g_strip;
 static HWND g_main;
 
-static const WCHAR* const RowLabels[15] = {
-    TEXT("Ones"),     TEXT("Twos"),           TEXT("Threes"),         TEXT("Fours"),          TEXT("Fives"),
-    TEXT("Sixes"),    TEXT("One Pair"),       TEXT("Two Pair"),       TEXT("Three Of A Kind"), TEXT("Four Of A Kind"),
-    TEXT("Small Straight"), TEXT("Large Straight"), TEXT("Full House"), TEXT("Chance"),        TEXT("Quintro"),
-};
-
 // "score Full House", or "roll dice 2 4 5" (dice numbered from the left).
 static void DescribeChoice(const AdvisorChoice* choice, WCHAR* text, int size) {
     if (choice->scoreRow) {
-        wsprintfW(text, TEXT("score %s"), RowLabels[RowCategory(choice->scoreRow)]);
+        wsprintfW(text, TEXT("score %s"), RowLabel(choice->scoreRow));
         return;
     }
     int length = wsprintfW(text, TEXT("%s"), TEXT("roll dice"));
@@ -159,12 +153,11 @@ void OpenAdvisor(HWND mainWindow) {
     WatchDecisions(mainWindow);
     ListenToMainWindow(RepaintStrip);
     FilterMainCommands(StripCommand);
-    DWORD shown = 0;
-    if (RegReadDword(HKEY_CURRENT_USER, StoreKey, ShownValue, &shown) && shown) ShowStrip(TRUE);
+    if (LoadValue(ShownValue)) ShowStrip(TRUE);
 }
 
 void ToggleAdvisorStrip(void) {
     BOOL show = !(g_strip && IsWindowVisible(g_strip));
     ShowStrip(show);
-    RegWriteDword(HKEY_CURRENT_USER, StoreKey, ShownValue, show ? 1 : 0);
+    SaveValue(ShownValue, show ? 1 : 0);
 }

@@ -23,12 +23,12 @@ BOOL RegWriteDword(HKEY root, LPCWSTR subKey, LPCWSTR valueName, DWORD data) {
     return result == ERROR_SUCCESS;
 }
 
-static DWORD LoadValue(LPCWSTR name) {
+DWORD LoadValue(LPCWSTR name) {
     DWORD value;
     return RegReadDword(HKEY_CURRENT_USER, StoreKey, name, &value) ? value : 0;
 }
 
-static BOOL SaveValue(LPCWSTR name, DWORD value) {
+BOOL SaveValue(LPCWSTR name, DWORD value) {
     return RegWriteDword(HKEY_CURRENT_USER, StoreKey, name, value) ? 1 : 0;
 }
 

@@ -7,6 +7,11 @@
 BOOL RegReadDword(HKEY root, LPCWSTR subKey, LPCWSTR valueName, DWORD* data);
 BOOL RegWriteDword(HKEY root, LPCWSTR subKey, LPCWSTR valueName, DWORD data);
 
+// A value of the game's key: 0 when it is missing or unreadable; saving
+// says whether it was written.
+DWORD LoadValue(LPCWSTR name);
+BOOL SaveValue(LPCWSTR name, DWORD value);
+
 DWORD LoadSoundOff(void);
 BOOL SaveSoundOff(DWORD value);
 DWORD LoadHighScore(void);
