@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "advisor/rules.h"
 #include "advisor/table_cache.h"
 #include "app/app_state.h"
 #include "app/control_map.h"

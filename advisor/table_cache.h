@@ -1,21 +1,14 @@
 // The table of this game's rules, solved once per user and kept in
-// $XDG_CACHE_HOME/quintroce (default ~/.cache/quintroce) with a format
-// version, the rules it was solved for and a checksum. A file that is
-// damaged, of another version or of other rules is solved again and
-// replaced, never trusted.
+// $XDG_CACHE_HOME/quintroce (default ~/.cache/quintroce) in the table's file
+// format; a file that does not read back whole is solved again and replaced.
 #pragma once
 
 #include <string>
 
-#include "advisor/solver.h"
+#include "advisor/core/table_file.h"
 
 // The file of the cached table.
 std::string AdvisorCachePath(void);
-
-// The table in `path` when it is whole and made for `rules`.
-bool LoadAdvisorTable(const std::string& path, const AdvisorRules& rules, AdvisorTable* table);
-// Writes the table to `path`, replacing the file at once; false when it cannot.
-bool SaveAdvisorTable(const std::string& path, const AdvisorRules& rules, const AdvisorTable& table);
 
 // The table of this game's rules for this process: read from the cache, or
 // solved (and cached) on first use.

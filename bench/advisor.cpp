@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "advisor/advice.h"
+#include "advisor/rules.h"
 #include "advisor/table_cache.h"
 
 namespace {

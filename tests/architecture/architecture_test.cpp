@@ -29,10 +29,16 @@ TEST(Architecture, TheTreeIncludesOnlyDownward) {
 
 TEST(Architecture, TheTreeDescriptionNamesTheGameAndItsTargets) {
     // A description that lost its targets would pass anything.
-    std::vector<std::string> names;
-    for (const archcheck::Target& target : archcheck::ReadTargets(ARCHITECTURE_FILE)) names.push_back(target.name);
-    for (const char* expected : {"app_vocabulary", "app_main", "game_sheet", "game_turn", "advisor"})
-        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+    const std::vector<archcheck::Target> targets = archcheck::ReadTargets(ARCHITECTURE_FILE);
+    auto find = [&](const std::string& name) {
+        return std::find_if(targets.begin(), targets.end(), [&](const archcheck::Target& t) { return t.name == name; });
+    };
+    for (const char* expected : {"app_vocabulary", "app_main", "game_sheet", "game_turn", "advisor_core", "advisor", "win"})
+        EXPECT_NE(find(expected), targets.end()) << expected;
+    // The advisor's core stands on nothing of the tree: no layer, no game.
+    auto core = find("advisor_core");
+    ASSERT_NE(core, targets.end());
+    for (const std::string& link : core->links) EXPECT_EQ(find(link), targets.end()) << link;
 }
 
 TEST(Architecture, PlantedFaultsAreReported) {

@@ -148,14 +148,18 @@ private:
         return "";
     }
 
-    // Listed in a target's sources; else the target of the source of the
-    // same name; else the targets of the sources of its folder or of the
-    // nearest folder above with sources.
+    // Listed in a target's sources; else the targets of the source of the
+    // same name; else a merged target whose folder holds it; else the
+    // targets of the sources of its folder or of the nearest folder above
+    // with sources.
     std::set<std::string> OwnersOf(const std::string& header) {
         auto listed = listed_.find(header);
         if (listed != listed_.end()) return listed->second;
         auto stem = stemOwners_.find(StemOf(header));
         if (stem != stemOwners_.end()) return stem->second;
+        // Everything below a folder that counts as one target is that target's.
+        for (const auto& [name, target] : byName_)
+            if (target->merged && IsBelow(header, root_ + "/" + name)) return {name};
         for (fs::path dir = fs::path(header).parent_path(); IsBelow(Normal(dir), root_); dir = dir.parent_path()) {
             auto folder = folderOwners_.find(Normal(dir));
             if (folder == folderOwners_.end()) continue;
@@ -244,7 +248,7 @@ std::vector<Target> ReadTargets(const std::string& path) {
         const std::string kind = line.substr(0, space);
         const std::string item = Unwrap(line.substr(space + 1));
         if (kind == "target") {
-            read.push_back({item, {}, {}, {}, {}});
+            read.push_back({item, {}, {}, {}, {}, false});
             continue;
         }
         if (kind == "merge") {
@@ -270,9 +274,10 @@ std::vector<Target> ReadTargets(const std::string& path) {
         const std::string name = named(target.name);
         if (!at.count(name)) {
             at[name] = targets.size();
-            targets.push_back({name, {}, {}, {}, {}});
+            targets.push_back({name, {}, {}, {}, {}, false});
         }
         Target& into = targets[at[name]];
+        if (name != target.name) into.merged = true;
         auto append = [](std::vector<std::string>& to, const std::vector<std::string>& from) {
             to.insert(to.end(), from.begin(), from.end());
         };

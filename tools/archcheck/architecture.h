@@ -17,6 +17,7 @@ struct Target {
     std::vector<std::string> links;         // names as linked, targets or not
     std::vector<std::string> includeDirs;   // its own and those it passes on, absolute
     std::vector<std::string> publicIncludeDirs;
+    bool merged;  // made of other targets by `merge`: it owns every file below the folder of its name
 };
 
 // A description as the build writes it (cmake/architecture.cmake), one

@@ -5,15 +5,24 @@
 // of a fresh game is its expected final score.
 #pragma once
 
+#include <span>
 #include <vector>
 
-#include "advisor/rules.h"
+#include "advisor/core/rules.h"
 
 struct AdvisorTable {
     int categories;
     int subtotals;               // bonusThreshold + 1
     std::vector<double> values;  // [filled set][subtotal]
     std::vector<short> highestSubtotal;  // by filled set: the highest subtotal its upper rows can make, capped
+
+    // The values of one filled set, by subtotal.
+    std::span<const double> Values(unsigned filled) const { return {values.data() + Start(filled), Width()}; }
+    std::span<double> Values(unsigned filled) { return {values.data() + Start(filled), Width()}; }
+
+private:
+    size_t Width() const { return static_cast<size_t>(subtotals); }
+    size_t Start(unsigned filled) const { return filled * Width(); }
 };
 
 double TableValue(const AdvisorTable& table, unsigned filled, int subtotal);
