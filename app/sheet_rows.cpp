@@ -31,8 +31,15 @@ LONG ReadRowScore(HWND row, BOOL* filled) {
     WCHAR text[RowTextSize];
     *filled = 0;
     if (GetWindowTextW(row, text, RowTextSize) == 0) return 0;
-    WCHAR* tab = wcschr(text, TEXT('\t'));
-    if (!tab) return 0;
+    LPWSTR score = SplitRowText(text);
+    if (!score) return 0;
     *filled = 1;
-    return (LONG)wcstol(tab + 1, NULL, 10);
+    return (LONG)wcstol(score, NULL, 10);
+}
+
+LPWSTR SplitRowText(LPWSTR text) {
+    WCHAR* tab = wcschr(text, TEXT('\t'));
+    if (!tab) return NULL;
+    *tab = 0;
+    return tab + 1;
 }

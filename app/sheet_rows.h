@@ -25,3 +25,6 @@ LPCWSTR RowLabel(int rowId);
 // A row's text is its label, and once scored a TAB and the score. The
 // score of `row`; *filled tells whether it has one.
 LONG ReadRowScore(HWND row, BOOL* filled);
+// Ends `text` at its label and returns its score's text; NULL (and `text`
+// left alone) when it has none.
+LPWSTR SplitRowText(LPWSTR text);

@@ -24,9 +24,7 @@ BOOL PlaceTentative(HWND row, int rowId) {
 BOOL ClearTentative(HWND row) {
     WCHAR text[RowTextSize];
     if (GetWindowTextW(row, text, RowTextSize) == 0) return FALSE;
-    WCHAR* tab = wcschr(text, TEXT('\t'));
-    if (!tab) return FALSE;
-    *tab = 0;
+    if (!SplitRowText(text)) return FALSE;
     SetWindowTextW(row, text);
     return TRUE;
 }
