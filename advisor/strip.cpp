@@ -4,7 +4,6 @@
 
 #include "advisor/advice.h"
 #include "advisor/decisions.h"
-#include "advisor/rules.h"
 #include "app/app_state.h"
 #include "app/control_map.h"
 #include "app/sheet_rows.h"
