@@ -121,6 +121,15 @@ mergeInto(LibraryManager.library, {
         var p = QcePage.point(event);
         QcePage.push(1, p[0], p[1]);
       });
+      // A press on the page around the screen is a tap beside it (the host
+      // gives it to no control); its release and moves are not followed.
+      window.addEventListener('pointerdown', function(event) {
+        if (event.target === canvas) return;
+        QcePage.startAudio();
+        if (!event.isPrimary || event.button !== 0 || QcePage.pointer !== null) return;
+        var p = QcePage.point(event);
+        QcePage.push(1, p[0], p[1]);
+      });
       canvas.addEventListener('pointermove', function(event) {
         if (event.pointerId !== QcePage.pointer) return;
         var p = QcePage.point(event);

@@ -41,6 +41,9 @@ function(quintroce_web_site)
     # unwinds to the browser and resumes where it was.
     -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['qce_wait','qce_sleep']" -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=1
+    # Nothing in the first 64 KiB, as on Win32: resource names (pointers)
+    # must not pass for resource numbers (the web host checks at start).
+    -sGLOBAL_BASE=65536
     -sEXPORTED_FUNCTIONS=['_main','_quintroce_dump','_free']
     -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']
     --js-library ${web}/page_host.js)

@@ -99,6 +99,25 @@ TEST_F(Celebration, ATapStopsItAndThenActsOnWhatItHit) {
     EXPECT_EQ(caption(), u"Roll 2");
 }
 
+// Beside the screen (where the hosts put a press on the black around it) a
+// tap stops it too, and then acts on nothing: no window lies there.
+TEST_F(Celebration, ATapBesideTheScreenStopsItAndActsOnNothing) {
+    RECT die;
+    GetWindowRect(game.control(1002), &die);
+    const std::u16string before = caption();
+    EXPECT_NE(run(800,
+                  [&] {
+                      win::input::pointer(win::input::Button::Down, -20, die.top + 8);
+                      win::input::pointer(win::input::Button::Up, -20, die.top + 8);
+                  }),
+              0);
+    EXPECT_GE(game.now_ms() - started, 800u);
+    EXPECT_TRUE(queued(WM_LBUTTONDOWN, WM_LBUTTONUP));
+    game.pump();
+    EXPECT_EQ(picked_count(), 0);
+    EXPECT_EQ(caption(), before);
+}
+
 TEST_F(Celebration, LosingTheForegroundStopsIt) {
     EXPECT_NE(run(600, [] { win::input::host_focus(false); }), 0);
     EXPECT_GE(game.now_ms() - started, 600u);

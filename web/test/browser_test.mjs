@@ -5,7 +5,7 @@
 // and compares the canvas with the headless host's screenshots of the same
 // script; it prints the site's size, the time to the first frame and the
 // cost of an animation frame (measured, never asserted).
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawnSync} from 'node:child_process';
 import {chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {delimiter, join, resolve} from 'node:path';
@@ -72,8 +72,24 @@ async function launch() {
   return {browser, profile};
 }
 
-async function openPage(browser, url, viewport) {
+// Every sound the page really starts: each call of a Web Audio buffer
+// source's start(), counted in window.soundsStarted.
+async function newPage(browser) {
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.soundsStarted = 0;
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      ++window.soundsStarted;
+      return start.apply(this, args);
+    };
+  });
+  return page;
+}
+const soundsStarted = (page) => page.evaluate(() => window.soundsStarted);
+
+async function openPage(browser, url, viewport) {
+  const page = await newPage(browser);
   await page.setViewport(viewport);
   page.on('pageerror', (error) => console.log(`# page error: ${error.message}`));
   await page.goto(url);
@@ -171,6 +187,14 @@ async function pointerGame(browser, url) {
   const audio = () => page.evaluate(() => window.Module.qcePage.audio !== null);
   check(!(await audio()), 'no audio before the first gesture');
 
+  // The sounds of the new game and of the first roll, as the game plays
+  // them on the headless host.
+  const heard = runHeadless('tap 1025\ndump new.json\ntap 1000\ntap 1005\ndump roll.json\n', 'sounds');
+  const played = (name) =>
+    JSON.parse(readFileSync(join(heard, name), 'utf8')).sounds.filter((sound) => sound.name !== null).length;
+  const expectedSounds = {1025: played('new.json'), 1005: played('roll.json') - played('new.json')};
+  const startedSounds = {};
+
   let rolled = false;
   for (const line of script.split('\n').map((l) => l.trim())) {
     if (!line || line.startsWith('#')) continue;
@@ -179,8 +203,10 @@ async function pointerGame(browser, url) {
       const point = await pagePoint(page, controlCentre(await dump(page), Number(arg)));
       const measuring = Number(arg) === 1005 && !rolled;
       const before = measuring && [await page.evaluate(() => window.quintroce.stats()), await page.metrics()];
+      const soundsBefore = await soundsStarted(page);
       await page.mouse.click(point.x, point.y);
       await idle(page);
+      if (!(arg in startedSounds)) startedSounds[arg] = (await soundsStarted(page)) - soundsBefore;
       if (measuring) {
         rolled = true;
         const after = [await page.evaluate(() => window.quintroce.stats()), await page.metrics()];
@@ -196,6 +222,9 @@ async function pointerGame(browser, url) {
     }
   }
   check(await audio(), 'the first tap started the audio');
+  for (const [id, what] of [[1025, 'new game'], [1005, 'roll']])
+    check(expectedSounds[id] > 0 && startedSounds[id] === expectedSounds[id],
+          `the ${what} started ${startedSounds[id]} sound(s) in Web Audio, as the game played ${expectedSounds[id]}`);
 
   // A press on the black bar beside the screen is no tap, and the canvas
   // is drawn again only when the screen changed.
@@ -237,7 +266,7 @@ async function scriptedGameAndReload(browser, url) {
   const expected = JSON.parse(readFileSync(join(headless, 'result.json'), 'utf8'));
   const best = expected.store['HKEY_CURRENT_USER\\SOFTWARE\\QuintroCE'].HighScore;
 
-  const page = await browser.newPage();
+  const page = await newPage(browser);
   await page.goto(`${url}?seed=${seed}&script=${encodeURIComponent(script)}`);
   const status = await page.evaluate(() => window.quintroce.ended);
   check(status === 0, `the script ran to its end in the page, status ${status}`);
@@ -266,7 +295,7 @@ async function scriptedGameAndReload(browser, url) {
 async function sameScriptBothWays(browser, url) {
   const script = 'tap 1029\ntap 2\nscreenshot hall.png\n';
   const headless = runHeadless(script, 'hall');
-  const page = await browser.newPage();
+  const page = await newPage(browser);
   await page.goto(url);
   await page.evaluate(() => localStorage.clear());  // a first start, as the headless run's
   await page.goto(`${url}?seed=${seed}&script=${encodeURIComponent(script)}`);
@@ -276,6 +305,69 @@ async function sameScriptBothWays(browser, url) {
   if (png.length)
     samePixels(decodePng(png).rgba, decodePng(readFileSync(join(headless, 'hall.png'))),
                'the page\'s screenshot of the Hall of Fame matches the headless one');
+  await page.close();
+}
+
+// A script line that does not parse: the program ends at once with status
+// 2 and says why, in the page (on its overlay) as on the headless host.
+async function badScriptLine(browser, url) {
+  const script = 'tap 1025\nbogus 3\n';
+  const headless = spawnSync(executable, ['--headless', '--script', '-'], {input: script, encoding: 'utf8'});
+  const message = headless.stderr.trim();
+  check(headless.status === 2 && message.includes("script line 2: unknown command 'bogus'"),
+        `the headless host refused the line: status ${headless.status}, ${JSON.stringify(message)}`);
+
+  const page = await newPage(browser);
+  const failed = new Promise((resolve) => page.on('pageerror', (error) => resolve(`page error: ${error.message}`)));
+  await page.goto(`${url}?script=${encodeURIComponent(script)}`);
+  const status = await Promise.race([page.evaluate(() => window.quintroce.ended), failed]);
+  const overlay = await page.evaluate(() => {
+    const ended = document.getElementById('ended');
+    return {shown: !ended.hidden, text: ended.innerText};
+  });
+  check(status === 2, `the page's program ended with status 2: ${status}`);
+  check(overlay.shown && overlay.text.includes(message),
+        `the page's overlay gives the message: ${JSON.stringify(overlay)}`);
+  await page.close();
+}
+
+// A tap on the page around the screen ends the celebration (the banner's
+// gesture plays it here), as a tap anywhere ends it on the handheld, and
+// acts on no control.
+async function tapBesideTheScreen(browser, url) {
+  const page = await openPage(browser, `${url}?seed=${seed}`, {width: 1000, height: 700});
+  const click = async (point) => {
+    await page.mouse.click(point.x, point.y);
+    await idle(page);
+  };
+  await click(await pagePoint(page, controlCentre(await dump(page), 1025)));
+  const before = await dump(page);
+  const banner = await pagePoint(page, controlCentre(before, 1028));
+  for (let i = 0; i < 7; ++i) await click(banner);
+  const frames = async () => (await page.evaluate(() => window.quintroce.stats())).frames;
+  const framesBefore = await frames();
+  await page.mouse.click(banner.x, banner.y);
+  // The dice bounce: frame after frame is drawn.
+  await page.waitForFunction((n) => window.quintroce.stats().frames > n + 20, {polling: 'raf', timeout: 0}, framesBefore);
+
+  // In the black bar, level with the first die, which the ending tap would
+  // pick were the press taken to it.
+  const die = await pagePoint(page, controlCentre(before, 1000));
+  const framesAtTap = await frames();
+  await page.mouse.click(100, die.y);
+  // Bounded by frames, not time: a celebration that goes on draws 600 more.
+  const ended = await Promise.race([
+    idle(page).then(() => true),
+    page.waitForFunction((n) => window.quintroce.stats().frames > n + 600, {polling: 'raf', timeout: 0}, framesAtTap)
+      .then(() => false),
+  ]);
+  check(ended, `a tap beside the screen ended the celebration (${(await frames()) - framesAtTap} frames later)`);
+  if (ended) {
+    const after = await dump(page);
+    const dice = (state) => JSON.stringify(state.windows[0].children.filter((w) => w.id >= 1000 && w.id <= 1005)
+                                             .map((w) => [w.id, w.text, w.check, w.enabled]));
+    check(dice(after) === dice(before), `the tap beside the screen acted on no control: ${dice(after)}`);
+  }
   await page.close();
 }
 
@@ -304,7 +396,7 @@ async function soundSettingSurvivesLeaving(browser, url) {
 // box, and
 // Escape ends the game, keeping a damaged store entry aside.
 async function touchAndKeys(browser, url) {
-  const page = await browser.newPage();
+  const page = await newPage(browser);
   await page.goto(url);
   await page.evaluate(() => localStorage.setItem('quintroce/registry.reg', 'not a registry\n'));
   await page.close();
@@ -361,6 +453,8 @@ try {
   measureSize();
   await pointerGame(browser, site.url);
   await sameScriptBothWays(browser, site.url);
+  await badScriptLine(browser, site.url);
+  await tapBesideTheScreen(browser, site.url);
   await scriptedGameAndReload(browser, site.url);
   await soundSettingSurvivesLeaving(browser, site.url);
   await touchAndKeys(browser, site.url);

@@ -308,7 +308,10 @@ int main(int argc, char** argv) {
     // In a browser the page is the display, and it is always there.
     std::unique_ptr<win::Host> host = win::make_web_host();
     std::string error;
-    host->start(options, error);
+    if (!host->start(options, error)) {
+        std::fprintf(stderr, "%s: cannot start in this page (%s)\n", win::program::name(), error.c_str());
+        return 1;
+    }
 #else
     std::string error;
     std::unique_ptr<win::Host> host = options.headless ? win::make_headless_host() : load_sdl_host(error);

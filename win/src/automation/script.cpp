@@ -18,9 +18,9 @@
 namespace win::automation {
 namespace {
 
-struct Failure {
-    std::string message;
-};
+// What is wrong with a line, or nothing. The parser reports by value: the
+// web build catches no exceptions.
+using Fault = std::optional<std::string>;
 
 std::string_view trim(std::string_view s) {
     size_t begin = s.find_first_not_of(" \t");
@@ -45,16 +45,16 @@ std::vector<std::string_view> words(std::string_view s) {
 }
 
 template <class Number>
-Number number(std::string_view word, const char* what) {
-    Number value{};
+Fault number(std::string_view word, const char* what, Number& value) {
     auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (error != std::errc() || end != word.data() + word.size())
-        throw Failure{std::string(what) + " must be a number, not '" + std::string(word) + "'"};
-    return value;
+        return std::string(what) + " must be a number, not '" + std::string(word) + "'";
+    return std::nullopt;
 }
 
-void expect_count(const std::vector<std::string_view>& args, size_t count, const char* usage) {
-    if (args.size() != count) throw Failure{std::string("usage: ") + usage};
+Fault expect_count(const std::vector<std::string_view>& args, size_t count, const char* usage) {
+    if (args.size() != count) return std::string("usage: ") + usage;
+    return std::nullopt;
 }
 
 bool is_single_character(std::u16string_view s) {
@@ -76,7 +76,7 @@ KeyStroke character_key(std::u16string characters) {
 
 // Named keys. TranslateMessage makes WM_CHAR for Return, Escape, Tab and
 // BackSpace itself; space is a printable character and comes as text.
-KeyStroke named_key(std::string_view name) {
+Fault named_key(std::string_view name, KeyStroke& key) {
     struct Named {
         const char* name;
         int virtual_key;
@@ -91,9 +91,13 @@ KeyStroke named_key(std::string_view name) {
     }};
     std::u16string wide = text::from_utf8(name);
     for (const Named& named : kNames)
-        if (text::equal_ignore_case(wide, text::from_utf8(named.name))) return {named.virtual_key, named.characters};
-    if (is_single_character(wide)) return character_key(wide);
-    throw Failure{"unknown key '" + std::string(name) + "'"};
+        if (text::equal_ignore_case(wide, text::from_utf8(named.name))) {
+            key = {named.virtual_key, named.characters};
+            return std::nullopt;
+        }
+    if (!is_single_character(wide)) return "unknown key '" + std::string(name) + "'";
+    key = character_key(wide);
+    return std::nullopt;
 }
 
 std::vector<KeyStroke> typed_keys(std::string_view text) {
@@ -107,7 +111,7 @@ std::vector<KeyStroke> typed_keys(std::string_view text) {
     return keys;
 }
 
-std::u16string unescape(std::string_view text) {
+Fault unescape(std::string_view text, std::u16string& unescaped) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\\') {
@@ -120,85 +124,104 @@ std::u16string unescape(std::string_view text) {
             case 'r': out += '\r'; break;
             case 'n': out += '\n'; break;
             case '\\': out += '\\'; break;
-            default: throw Failure{"unknown escape '\\" + std::string(1, next) + "' (use \\t, \\r, \\n or \\\\)"};
+            default: return "unknown escape '\\" + std::string(1, next) + "' (use \\t, \\r, \\n or \\\\)";
         }
     }
-    return text::from_utf8(out);
+    unescaped = text::from_utf8(out);
+    return std::nullopt;
 }
 
-void parse_point(Line& line, std::string_view rest, const char* usage) {
+Fault parse_point(Line& line, std::string_view rest, const char* usage) {
     auto args = words(rest);
-    expect_count(args, 2, usage);
-    line.x = number<int>(args[0], "X");
-    line.y = number<int>(args[1], "Y");
+    if (Fault fault = expect_count(args, 2, usage)) return fault;
+    if (Fault fault = number(args[0], "X", line.x)) return fault;
+    return number(args[1], "Y", line.y);
 }
 
-// Fills in one command line; returns false for `wait`, which only moves
-// script time on.
-bool parse_command(std::string_view content, Line& line, uint32_t& wait_ms) {
+// Fills in one command line; a `wait`, which only moves script time on,
+// sets `wait_ms` instead.
+Fault parse_command(std::string_view content, Line& line, std::optional<uint32_t>& wait_ms) {
     std::string_view rest = content;
     std::string_view name = take_word(rest);
     if (name == "click") {
         line.command = Command::Click;
-        parse_point(line, rest, "click X Y");
-    } else if (name == "down") {
+        return parse_point(line, rest, "click X Y");
+    }
+    if (name == "down") {
         line.command = Command::Down;
-        parse_point(line, rest, "down X Y");
-    } else if (name == "move") {
+        return parse_point(line, rest, "down X Y");
+    }
+    if (name == "move") {
         line.command = Command::Move;
-        parse_point(line, rest, "move X Y");
-    } else if (name == "up") {
+        return parse_point(line, rest, "move X Y");
+    }
+    if (name == "up") {
         line.command = Command::Up;
-        parse_point(line, rest, "up X Y");
-    } else if (name == "tap") {
+        return parse_point(line, rest, "up X Y");
+    }
+    if (name == "tap") {
         line.command = Command::Tap;
         auto args = words(rest);
-        expect_count(args, 1, "tap ID");
-        line.control_id = number<int>(args[0], "ID");
-    } else if (name == "key") {
+        if (Fault fault = expect_count(args, 1, "tap ID")) return fault;
+        return number(args[0], "ID", line.control_id);
+    }
+    if (name == "key") {
         line.command = Command::Key;
         std::string_view key = rest == " " ? rest : trim(rest);  // `key  ` names the space character
-        if (key.empty() || words(key).size() > 1) throw Failure{"usage: key NAME"};
-        line.keys.push_back(named_key(key));
-    } else if (name == "type") {
+        if (key.empty() || words(key).size() > 1) return std::string("usage: key NAME");
+        line.keys.emplace_back();
+        return named_key(key, line.keys.back());
+    }
+    if (name == "type") {
         line.command = Command::Type;
-        if (rest.empty()) throw Failure{"usage: type TEXT"};
+        if (rest.empty()) return std::string("usage: type TEXT");
         line.keys = typed_keys(rest);
-    } else if (name == "settext") {
+        return std::nullopt;
+    }
+    if (name == "settext") {
         line.command = Command::SetText;
         std::string_view id = take_word(rest);
-        if (id.empty()) throw Failure{"usage: settext ID TEXT"};
-        line.control_id = number<int>(id, "ID");
-        line.text = unescape(rest);
-    } else if (name == "wait" || name == "hold") {
+        if (id.empty()) return std::string("usage: settext ID TEXT");
+        if (Fault fault = number(id, "ID", line.control_id)) return fault;
+        return unescape(rest, line.text);
+    }
+    if (name == "wait" || name == "hold") {
         auto args = words(rest);
-        expect_count(args, 1, name == "wait" ? "wait MS" : "hold MS");
-        uint32_t ms = number<uint32_t>(args[0], "MS");
+        if (Fault fault = expect_count(args, 1, name == "wait" ? "wait MS" : "hold MS")) return fault;
+        uint32_t ms = 0;
+        if (Fault fault = number(args[0], "MS", ms)) return fault;
         if (name == "wait") {
             wait_ms = ms;
-            return false;
+            return std::nullopt;
         }
         line.command = Command::Hold;
         line.ms = ms;
-    } else if (name == "dump") {
+        return std::nullopt;
+    }
+    if (name == "dump") {
         line.command = Command::Dump;
         line.file = std::string(trim(rest));
-    } else if (name == "screenshot") {
+        return std::nullopt;
+    }
+    if (name == "screenshot") {
         line.command = Command::Screenshot;
         line.file = std::string(trim(rest));
-        if (line.file.empty()) throw Failure{"usage: screenshot FILE"};
-    } else if (name == "close") {
+        if (line.file.empty()) return std::string("usage: screenshot FILE");
+        return std::nullopt;
+    }
+    if (name == "close") {
         line.command = Command::Close;
-        if (!trim(rest).empty()) throw Failure{"usage: close"};
-    } else if (SCRIPTCOMMANDPROC proc = find_extension(name)) {
+        if (!trim(rest).empty()) return std::string("usage: close");
+        return std::nullopt;
+    }
+    if (SCRIPTCOMMANDPROC proc = find_extension(name)) {
         line.command = Command::Extension;
         line.extension = std::string(name);
         line.arguments = std::string(trim(rest));
-        if (!extension_accepts(proc, line.arguments)) throw Failure{"bad arguments for " + line.extension};
-    } else {
-        throw Failure{"unknown command '" + std::string(name) + "'"};
+        if (!extension_accepts(proc, line.arguments)) return "bad arguments for " + line.extension;
+        return std::nullopt;
     }
-    return true;
+    return "unknown command '" + std::string(name) + "'";
 }
 
 // Lines that change nothing of the program let the next line run at once;
@@ -225,17 +248,14 @@ std::variant<Script, ParseError> parse_script(std::string_view text) {
 
         Line line;
         line.number = number;
-        uint32_t wait_ms = 0;
-        try {
-            if (!parse_command(content, line, wait_ms)) {
-                // Only a wait that moves script time on frees the next line
-                // from waiting for the program to be idle.
-                time += wait_ms;
-                after_wait = after_wait || wait_ms > 0;
-                continue;
-            }
-        } catch (const Failure& failure) {
-            return ParseError{number, failure.message};
+        std::optional<uint32_t> wait_ms;
+        if (Fault fault = parse_command(content, line, wait_ms)) return ParseError{number, std::move(*fault)};
+        if (wait_ms) {
+            // Only a wait that moves script time on frees the next line
+            // from waiting for the program to be idle.
+            time += *wait_ms;
+            after_wait = after_wait || *wait_ms > 0;
+            continue;
         }
         line.time_ms = time;
         line.after_input = !after_wait && next_needs_idle;

@@ -381,11 +381,19 @@ private:
         return {static_cast<int>(finger.x * w), static_cast<int>(finger.y * h)};
     }
 
-    // Presses outside the screen are not the stylus touching it; once down,
-    // the stylus is followed to the screen's edge.
+    // Once down, the stylus is followed to the screen's edge. A press in the
+    // bars around the screen is a tap beside it, where no window lies: it
+    // acts on no control, yet as any tap it ends the celebration; the rest
+    // of that press is not followed.
     bool stylus_down(int x, int y) {
+        if (pressed_) return false;
         auto point = viewport_.inside(x, y);
-        if (!point || pressed_) return false;
+        if (!point) {
+            const sdl::Viewport::Point beside = viewport_.at(x, y);
+            input::pointer(input::Button::Down, beside.x, beside.y);
+            input::pointer(input::Button::Up, beside.x, beside.y);
+            return false;
+        }
         pressed_ = true;
         last_point_ = *point;
         input::pointer(input::Button::Down, point->x, point->y);

@@ -20,11 +20,14 @@ Viewport Viewport::fit(int window_width, int window_height, int screen_width, in
     return v;
 }
 
+Viewport::Point Viewport::at(int window_x, int window_y) const {
+    return Point{floor_div(window_x - x, factor), floor_div(window_y - y, factor)};
+}
+
 std::optional<Viewport::Point> Viewport::inside(int window_x, int window_y) const {
-    int sx = floor_div(window_x - x, factor);
-    int sy = floor_div(window_y - y, factor);
-    if (sx < 0 || sy < 0 || sx >= screen_width || sy >= screen_height) return std::nullopt;
-    return Point{sx, sy};
+    Point p = at(window_x, window_y);
+    if (p.x < 0 || p.y < 0 || p.x >= screen_width || p.y >= screen_height) return std::nullopt;
+    return p;
 }
 
 Viewport::Point Viewport::clamped(int window_x, int window_y) const {

@@ -20,6 +20,8 @@ struct Viewport {
         int x;
         int y;
     };
+    // The screen pixel under a window point, outside the screen in the bars.
+    Point at(int window_x, int window_y) const;
     // A window point in screen pixels; nothing when it is outside the screen.
     std::optional<Point> inside(int window_x, int window_y) const;
     // The same, clamped to the screen's edge.

@@ -40,7 +40,7 @@ int qce_storage_set(const char* key, const char* utf8, int length);
 // Event types of qce_next_event.
 namespace win::web {
 enum EventType : int32_t {
-    kPointerDown = 1,  // a, b: the point in screen pixels, maybe outside the screen
+    kPointerDown = 1,  // a, b: the point in screen pixels, outside the screen for the page around it
     kPointerMove = 2,
     kPointerUp = 3,
     kPointerCancel = 4,

@@ -10,6 +10,7 @@
 
 #include "gdi/surface.h"
 #include "host/host.h"
+#include "host/web/low_addresses.h"
 #include "host/web/page.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
@@ -25,7 +26,9 @@ std::u16string utf16_of(char32_t c) {
 
 class WebHost final : public Host {
 public:
-    bool start(const Options& options, std::string&) override {
+    bool start(const Options& options, std::string& error) override {
+        // Resource names must not pass for resource numbers.
+        if (!web::low_addresses_unused(error)) return false;
         const gdi::Surface& screen = gdi::screen();
         qce_page_start(screen.width, screen.height, options.scale);
         start_ms_ = emscripten_get_now();
@@ -116,11 +119,18 @@ private:
         }
     }
 
-    // A press outside the screen (on the bars around it) is no tap; once
-    // down, the stylus is followed to the screen's edge.
+    // Once down, the stylus is followed to the screen's edge. A press on the
+    // page around the screen is a tap beside it, where no window lies: it
+    // acts on no control, yet as any tap it ends the celebration, as a tap
+    // anywhere does on the handheld, whose screen is all there is to tap.
     void stylus_down(int x, int y) {
         const gdi::Surface& screen = gdi::screen();
-        if (pressed_ || x < 0 || y < 0 || x >= screen.width || y >= screen.height) return;
+        if (pressed_) return;
+        if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) {
+            input::pointer(input::Button::Down, x, y);
+            input::pointer(input::Button::Up, x, y);
+            return;
+        }
         pressed_ = true;
         last_x_ = x;
         last_y_ = y;
