@@ -124,7 +124,7 @@ private:
             return false;
         };
         if (!walk(start)) return;
-        // One report per cycle: named from its least target.
+        // Told from its least target only, not once from each of its targets.
         if (*std::min_element(path.begin(), path.end()) != start) return;
         std::string text = "cycle of links: ";
         for (size_t i = 0; i < path.size(); ++i) text += (i ? " -> " : "") + path[i];
