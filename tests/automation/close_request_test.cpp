@@ -1,5 +1,5 @@
-// Close requests from outside the program (SIGTERM, SIGINT, the desktop's
-// close button) reach it at its next yield; a program stuck past them ends.
+// Close requests from outside the program (SIGTERM, SIGINT, SIGHUP, the
+// desktop's close button) reach it at its next yield; a program stuck past them ends.
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -1,12 +1,17 @@
 // Named mutexes across processes: the single-instance rule's name is taken
 // while any process of the user holds a handle to it, and free once the last
 // holder ends, however it ends.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <vector>
 
 #include "ipc_fixtures.h"
+#include "kernel/lock_wait.h"
 
 #include <windows.h>
 
@@ -199,6 +204,71 @@ TEST(MutexTest, ClosedAndForeignHandlesFail) {
         EXPECT_FALSE(ReleaseMutex(bad));
         EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     }
+}
+
+// Each look at the clock of the guard's wait moves it on by 100 ms, so the
+// limit passes after a few tries without the test waiting for it.
+int64_t g_clock_ms = 0;
+int64_t hurried_clock() { return g_clock_ms += 100; }
+
+// The guard held by another open file of this process, as another starting
+// process would hold it (flock locks belong to open files).
+int g_guard_holder = -1;
+int64_t clock_that_lets_go() {
+    if (g_guard_holder >= 0) ::close(std::exchange(g_guard_holder, -1));
+    return hurried_clock();
+}
+
+class HeldGuardTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ::mkdir(dir.private_dir().c_str(), 0700);
+        g_guard_holder = ::open(guard().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(g_guard_holder, 0);
+        ASSERT_EQ(::flock(g_guard_holder, LOCK_EX | LOCK_NB), 0);
+    }
+    void TearDown() override {
+        win::lock_wait::set_clock(nullptr);
+        if (g_guard_holder >= 0) ::close(std::exchange(g_guard_holder, -1));
+    }
+    std::string guard() const { return dir.private_dir() + "/mutex.guard"; }
+
+    // CreateMutexW on a thread of its own: one that still waits after half
+    // a minute waits for the holder, which then lets go so that the test
+    // ends, and the call counts as having hung.
+    static HANDLE create(bool& hung) {
+        std::future<HANDLE> made = std::async(std::launch::async, [] { return CreateMutexW(nullptr, FALSE, kName); });
+        hung = made.wait_for(std::chrono::seconds(30)) != std::future_status::ready;
+        if (hung && g_guard_holder >= 0) ::close(std::exchange(g_guard_holder, -1));
+        return made.get();
+    }
+
+    TempRuntimeDir dir;
+};
+
+TEST_F(HeldGuardTest, AGuardHeldElsewhereFailsTheCallAndIsNamed) {
+    win::lock_wait::set_clock(hurried_clock);
+    testing::internal::CaptureStderr();
+    bool hung = false;
+    SetLastError(0);
+    EXPECT_EQ(create(hung), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(hung) << "it waited for the holder";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "quintroce: cannot use " + guard() + " for a named mutex (another process has held it for 250 ms)\n");
+
+    ::close(std::exchange(g_guard_holder, -1));
+    EXPECT_EQ(error_after_create(kName), ERROR_SUCCESS) << "nobody took the name meanwhile";
+}
+
+TEST_F(HeldGuardTest, AGuardLetGoWithinTheWaitIsWaitedFor) {
+    win::lock_wait::set_clock(clock_that_lets_go);
+    bool hung = false;
+    HANDLE mutex = create(hung);
+    EXPECT_NE(mutex, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    EXPECT_FALSE(hung);
+    CloseHandle(mutex);
 }
 
 // What may lie where a mutex's lock file or the guard file belongs, put

@@ -150,6 +150,47 @@ TEST_F(WindowsTest, APeerSendingGarbageIsDroppedWithoutHarm) {
     EXPECT_FALSE(stuck.closed_by_owner());
 }
 
+// Sockets that take connections and never answer, as a stuck or hostile
+// process of the user makes them: bound and listening at names that a find
+// reaches before the owner's, never accepted.
+std::vector<ipc::UniqueFd> silent_listeners(const TempRuntimeDir& dir, int count) {
+    std::vector<ipc::UniqueFd> sockets;
+    for (pid_t pid = 1; pid <= count; ++pid) {
+        ipc::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socket_path(dir, pid).c_str(), sizeof address.sun_path - 1);
+        EXPECT_EQ(::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << address.sun_path;
+        EXPECT_EQ(::listen(fd.get(), 16), 0);
+        sockets.push_back(std::move(fd));
+    }
+    return sockets;
+}
+
+TEST_F(WindowsTest, SilentListenersNeitherHideTheOwnerNorKeepAFindWaiting) {
+    ChildProcess owner = window_owner();
+    ASSERT_EQ(owner.receive(), kReady);
+    std::vector<ipc::UniqueFd> silent = silent_listeners(dir, 10);
+    ASSERT_LT(10, owner.pid()) << "they come first in the directory's order";
+
+    testing::internal::CaptureStderr();
+    std::optional<ipc::ForeignWindow> found = ipc::find(nullptr, u"QuintroCE!");
+    EXPECT_EQ(found, (ipc::ForeignWindow{owner.pid(), kMainWindow}));
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(ipc::request_foreground(*found));
+    EXPECT_EQ(owner.receive(), kMainWindow);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing to say when the window was found";
+
+    // Without the owner nobody names the window: the find gives up on the
+    // silent ones at its deadline and says so.
+    owner.send(kQuit);
+    ASSERT_EQ(owner.wait_exit(), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ipc::find(nullptr, u"QuintroCE!"), std::nullopt);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "quintroce: 10 of the processes listening in " + dir.private_dir() + " did not answer within 80 ms\n");
+}
+
 TEST_F(WindowsTest, APeerOfAnotherUserGetsNoAnswer) {
     if (::getuid() != 0) GTEST_SKIP() << "needs root to act as another user";
     ChildProcess owner = window_owner();

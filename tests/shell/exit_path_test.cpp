@@ -114,8 +114,8 @@ TEST_P(ExitSignal, RunsTheExitPathOfARunningGame) {
     EXPECT_NE(store_text(home.path()).find(kSoundOffSaved), std::string::npos) << store_text(home.path());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ExitSignal, testing::Values(SIGTERM, SIGINT),
-                         [](const auto& info) { return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT"); });
+INSTANTIATE_TEST_SUITE_P(Signals, ExitSignal, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string("SIG") + sigabbrev_np(info.param); });
 
 TEST(ExitPath, SavesTheMuteFlagItLoaded) {
     test::TempDir home;

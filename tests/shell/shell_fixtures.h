@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +148,19 @@ public:
         ::waitpid(pid_, &status, 0);
         status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         return status_;
+    }
+
+    // The same once the game has ended by itself; nothing when it still
+    // runs after `limit`, a bound for a game that hangs.
+    std::optional<int> wait_at_most(std::chrono::seconds limit) {
+        if (status_ < 0 && ended_ >= 0) {
+            pollfd ended{ended_, POLLIN, 0};
+            int ready;
+            do ready = ::poll(&ended, 1, static_cast<int>(limit.count() * 1000));
+            while (ready < 0 && errno == EINTR);
+            if (ready == 0) return std::nullopt;
+        }
+        return wait();
     }
 
     std::string out() const { return slurp(dir_ + "/stdout"); }

@@ -2,7 +2,10 @@
 // window title, brings that window forward and ends with status 0.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include <windows.h>
@@ -11,6 +14,7 @@
 #include "app/control_map.h"
 #include "app/shell.h"
 #include "ipc/ipc.h"
+#include "ipc/unique_fd.h"
 #include "shell_fixtures.h"
 #include "support/game_harness.h"
 #include "support/private_dirs.h"
@@ -89,6 +93,37 @@ TEST(SingleInstance, WithoutADisplayASecondStartStillBringsTheFirstForward) {
     EXPECT_EQ(alone.status, 1);
     EXPECT_NE(alone.err.find("quintroce: cannot open a display ("), std::string::npos) << alone.err;
     EXPECT_NE(alone.err.find("; use --headless to run without one"), std::string::npos) << alone.err;
+}
+
+// Ten sockets in the runtime directory under `home` that take connections
+// and never answer, as a stuck or hostile process of the user makes them,
+// at names that a find reaches before any game's.
+std::vector<win::ipc::UniqueFd> silent_listeners(const std::string& home) {
+    std::vector<win::ipc::UniqueFd> sockets;
+    for (int pid = 1; pid <= 10; ++pid) {
+        win::ipc::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::string path = home + "/runtime/quintroce/windows-" + std::to_string(pid) + ".sock";
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        EXPECT_EQ(::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+        EXPECT_EQ(::listen(fd.get(), 16), 0);
+        sockets.push_back(std::move(fd));
+    }
+    return sockets;
+}
+
+TEST(SingleInstance, SilentListenersDoNotHideTheFirstFromASecondStart) {
+    test::TempDir home;
+    BackgroundGame first(kHoldLong, home.path());
+    ASSERT_TRUE(first.wait_until_ready()) << first.err();
+    std::vector<win::ipc::UniqueFd> silent = silent_listeners(home.path());
+
+    test::Run second = test::run_executable({}, home.path());
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.err, "quintroce: already running: brought the running game's window to the front\n");
+    first.signal(SIGTERM);
+    EXPECT_EQ(first.wait(), 0) << first.err();
 }
 
 // Something of the user's own where the single-instance objects belong: a
@@ -234,6 +269,19 @@ TEST_F(HeldInstance, SecondStartAfterTheWindowIsGoneEndsAndActivatesNothing) {
     test::Run third = test::run_game("dump\n", this_process_home());
     EXPECT_EQ(third.status, 0) << third.err;
     EXPECT_EQ(dumps(third.out).size(), 1u);
+}
+
+// With the name taken and only silent listeners to ask, the second start
+// gives up on them, says so and ends as it does when no window is found.
+TEST_F(HeldInstance, SecondStartGivesUpOnSilentListenersSayingSo) {
+    game_.close();
+    std::vector<win::ipc::UniqueFd> silent = silent_listeners(this_process_home());
+
+    test::Run second = test::run_game("dump\n", this_process_home());
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.out, "");
+    EXPECT_EQ(second.err, "quintroce: 10 of the processes listening in " + this_process_home() +
+                              "/runtime/quintroce did not answer within 80 ms\n");
 }
 
 TEST_F(HeldInstance, SecondStartLeavesTheFirstsStateAlone) {

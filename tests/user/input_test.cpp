@@ -1,5 +1,6 @@
 // Stylus and keys: which window a tap reaches, capture, double-clicks and
 // the keyboard focus.
+#include <limits>
 #include <string>
 
 #include "user/input.h"
@@ -202,6 +203,26 @@ TEST_F(InputTest, ADoubleClickNeedsBothPressesOnTheSameWindow) {
     EXPECT_EQ(log().count(left, WM_LBUTTONDOWN), 1);
     EXPECT_EQ(log().count(right, WM_LBUTTONDOWN), 1);
     EXPECT_EQ(log().count(right, WM_LBUTTONDBLCLK), 0);
+}
+
+// Found by the script fuzzer under UndefinedBehaviorSanitizer: presses at
+// the ends of the coordinate range (outside every window, so on the
+// desktop) lie further apart than an int can say.
+TEST_F(InputTest, PressesAtTheEndsOfTheCoordinateRangeAreFarApart) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    HWND w = make_window(u"Clicks", WS_VISIBLE, {100, 100, 200, 200}, nullptr, 0, kDoubleClickClass);
+    pump();
+    const POINT presses[] = {{0, 5}, {kMin, 5}, {kMax, 5}, {kMin, 5}, {5, kMax}, {5, kMin}, {kMin, kMin}, {kMax, kMax}};
+    for (POINT p : presses) tap(p.x, p.y);
+    pump();
+    EXPECT_TRUE(log().of(w, WM_LBUTTONDOWN).empty()) << "all of them missed the window";
+
+    // Double-clicks work as before once they are over.
+    tap(140, 140);
+    tap(141, 140);
+    pump();
+    EXPECT_EQ(log().messages_of(w, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
 }
 
 TEST_F(InputTest, KeysGoToTheFocusWindow) {

@@ -136,6 +136,10 @@ typedef struct {
 #define TRANSPARENT 1
 #define OPAQUE 2
 
+// Polygon fill modes.
+#define ALTERNATE 1
+#define WINDING 2
+
 // ExtTextOut options.
 #define ETO_OPAQUE 0x0002
 #define ETO_CLIPPED 0x0004
@@ -222,8 +226,21 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom);
 int GetClipBox(HDC hdc, LPRECT rect);
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
+// The ellipse within left..right-1 and top..bottom-1, rimmed with the pen
+// (drawn solid whatever its style) and filled with the brush.
+BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old);
 BOOL LineTo(HDC hdc, int x, int y);
+// Lines through `count` points with the pen, each as LineTo draws it; the
+// last point itself is not drawn. Polyline neither uses nor moves the
+// current position; PolylineTo starts at it and leaves it on the last point.
+BOOL Polyline(HDC hdc, const POINT* points, int count);
+BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count);
+// The closed outline through `count` points with the pen, its inside filled
+// with the brush as the fill mode decides (ALTERNATE or WINDING).
+BOOL Polygon(HDC hdc, const POINT* points, int count);
+int SetPolyFillMode(HDC hdc, int mode);
+int GetPolyFillMode(HDC hdc);
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC hdc, int x, int y);
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);

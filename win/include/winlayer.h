@@ -12,6 +12,19 @@ DWORD WinLayerLiveIcons(void);
 // not yet released or deleted.
 DWORD WinLayerLiveDcs(void);
 
+// The whole state of Random(), for a program that keeps a game across runs:
+// after WinLayerSetRandomState with what WinLayerGetRandomState gave, Random
+// returns the same values as it did after the read, in this run or another.
+// Reading seeds the generator if nothing has drawn yet. A restored state
+// replaces the seed (--seed or the system's). The words are opaque; a state
+// of four zeros is refused (FALSE, ERROR_INVALID_PARAMETER), as is NULL.
+#define RANDOM_STATE_WORDS 4
+typedef struct tagRANDOMSTATE {
+    DWORD words[RANDOM_STATE_WORDS];
+} RANDOMSTATE;
+BOOL WinLayerGetRandomState(RANDOMSTATE* state);
+BOOL WinLayerSetRandomState(const RANDOMSTATE* state);
+
 // Script commands of the program's own (see docs/automation.md). A program
 // that adds any defines RegisterScriptExtensions, which the layer's main()
 // calls before it reads the script, and registers each command there. The

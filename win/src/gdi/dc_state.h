@@ -37,6 +37,7 @@ struct Dc {
     UINT text_align = TA_LEFT | TA_TOP;
     POINT position{};  // MoveToEx/LineTo
     POINT viewport{};  // SetViewportOrgEx
+    int poly_fill_mode = ALTERNATE;
 
     int to_surface_x(int x) const { return x + origin.x + viewport.x; }
     int to_surface_y(int y) const { return y + origin.y + viewport.y; }

@@ -1,6 +1,5 @@
 #include "ipc/frames.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -120,26 +119,26 @@ bool peer_is_same_user(int fd) {
            length == sizeof credentials && credentials.uid == ::getuid();
 }
 
-UniqueFd connect_socket(const std::string& path, const Deadline& deadline, bool& refused) {
-    refused = false;
+UniqueFd connect_socket(const std::string& path, Connect& outcome) {
+    outcome = Connect::Failed;
     sockaddr_un address;
     if (!socket_address(path, address)) return {};
-    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!fd) return {};
-    // A Unix socket's connect waits for room in a full backlog for as long as
-    // the send timeout allows; it never stays pending as a TCP connect does.
-    int ms = deadline.remaining_ms();
-    timeval timeout{ms / 1000, (ms % 1000) * 1000};
-    if (ms == 0 || ::setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) != 0) return {};
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!fd) {
+        // Out of descriptors: one comes free when another exchange ends.
+        if (errno == EMFILE || errno == ENFILE) outcome = Connect::Busy;
+        return {};
+    }
     int result;
     do result = ::connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
     while (result != 0 && errno == EINTR);
-    if (result != 0) {
-        refused = errno == ECONNREFUSED || errno == ENOENT;
-        return {};
+    if (result == 0) {
+        outcome = Connect::Connected;
+        return fd;
     }
-    if (::fcntl(fd.get(), F_SETFL, O_NONBLOCK) != 0) return {};
-    return fd;
+    if (errno == EAGAIN) outcome = Connect::Busy;
+    else if (errno == ECONNREFUSED || errno == ENOENT) outcome = Connect::Refused;
+    return {};
 }
 
 UniqueFd listen_socket(const std::string& path) {

@@ -57,9 +57,17 @@ std::optional<std::string> read_frame(int fd, const Deadline& deadline, bool* cl
 // The peer is a process of this user (SO_PEERCRED).
 bool peer_is_same_user(int fd);
 
-// Connects to the socket at `path`. Nothing when it is too long, refused or
-// the deadline passes; `refused` tells that nobody listens there.
-UniqueFd connect_socket(const std::string& path, const Deadline& deadline, bool& refused);
+enum class Connect {
+    Connected,
+    Busy,     // its backlog is full, or no descriptor is left: try again
+    Refused,  // nobody listens there
+    Failed,   // anything else, such as a path too long for a socket
+};
+
+// Connects to the socket at `path` without waiting; the connection is
+// non-blocking. A Unix socket's connect never stays pending as a TCP
+// connect does: it is made at once, or refused, or finds the backlog full.
+UniqueFd connect_socket(const std::string& path, Connect& outcome);
 
 // Binds and listens at `path`, reachable by the user only.
 UniqueFd listen_socket(const std::string& path);

@@ -49,9 +49,12 @@ void stop();
 // with windows.
 void publish(std::vector<PublishedWindow> windows);
 
-// The first top-level window of another process whose title is exactly
-// `title` and, when `class_name` is given, whose class matches it (case
-// folded, as class names are). Hidden windows are found as well.
+// A top-level window of another process whose title is exactly `title`
+// and, when `class_name` is given, whose class matches it (case folded, as
+// class names are). Hidden windows are found as well. Every process that
+// listens is asked at once, and the first to name a window wins; nothing
+// when none does within a short deadline (and standard error says so when
+// some did not answer).
 std::optional<ForeignWindow> find(const std::u16string* class_name, const std::u16string& title);
 
 // Asks the window's process to bring it to the front. True when that

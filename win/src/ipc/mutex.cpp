@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -22,7 +23,9 @@
 
 #include "ipc/runtime_dir.h"
 #include "ipc/unique_fd.h"
+#include "kernel/files.h"
 #include "kernel/handles.h"
+#include "kernel/lock_wait.h"
 #include "kernel/program.h"
 #include "kernel/text.h"
 
@@ -33,6 +36,11 @@ constexpr DWORD kErrorNameTooLong = 206;  // ERROR_FILENAME_EXCED_RANGE
 // A file name has at most 255 bytes; the hex form doubles the UTF-8 name.
 constexpr size_t kMaxNameBytes = 120;
 constexpr const char* kGuardFile = "mutex.guard";
+// A starting process holds the guard for a few system calls; one that keeps
+// it longer is stuck or hostile. Without the guard the name cannot be taken
+// safely, so the mutex is not made: never two games, and never a start that
+// hangs.
+constexpr std::chrono::milliseconds kGuardWait{250};
 
 struct Ownership {
     std::thread::id owner;
@@ -99,13 +107,6 @@ UniqueFd open_lock_file(const RuntimeDir& dir, const char* file) {
     return {};
 }
 
-int flock_waiting(int fd, int operation) {
-    int result;
-    do result = ::flock(fd, operation);
-    while (result != 0 && errno == EINTR);
-    return result;
-}
-
 // Takes a shared lock on the name's file and tells whether another handle,
 // of any process, held one already. Testing for other holders (an exclusive
 // lock without waiting) and going back to a shared lock happen under the
@@ -114,13 +115,19 @@ bool hold_name(const RuntimeDir& dir, const std::string& file, UniqueFd& lock, b
     UniqueFd fd = open_lock_file(dir, file.c_str());
     if (!fd) return false;
     UniqueFd guard = open_lock_file(dir, kGuardFile);
-    if (!guard || flock_waiting(guard.get(), LOCK_EX) != 0) return false;
+    if (!guard) return false;
+    if (int error = lock_wait::flock_within(guard.get(), LOCK_EX, kGuardWait)) {
+        warn(dir.path + '/' + kGuardFile,
+             error == EWOULDBLOCK ? "another process has held it for " + std::to_string(kGuardWait.count()) + " ms"
+                                  : std::strerror(error));
+        return false;
+    }
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) existed = false;
     else if (errno == EWOULDBLOCK) existed = true;
     else return false;
     // Only exclusive tests under the guard compete with this, and the guard
     // is ours, so the shared lock is granted at once.
-    if (flock_waiting(fd.get(), LOCK_SH | LOCK_NB) != 0) return false;
+    if (::flock(fd.get(), LOCK_SH | LOCK_NB) != 0) return false;
     lock = std::move(fd);
     return true;  // closing the guard releases it
 }
@@ -191,8 +198,9 @@ BOOL ReleaseMutex(HANDLE mutex) {
     return TRUE;
 }
 
-// Mutexes are the layer's only kernel objects that CloseHandle closes.
+// CloseHandle closes the layer's mutexes and files.
 BOOL CloseHandle(HANDLE handle) {
+    if (win::files::is_file_handle(handle)) return win::files::close_file(handle);
     win::ipc::Mutexes& all = win::ipc::mutexes();
     std::lock_guard guard(all.lock);
     if (!all.table.remove(win::handle_value(handle))) {

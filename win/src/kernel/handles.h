@@ -22,6 +22,7 @@ enum class HandleKind : uint8_t {
     Mutex = 7,
     Key = 9,
     Accelerator = 10,
+    File = 11,
 };
 
 template <class Handle>

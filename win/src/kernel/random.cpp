@@ -42,4 +42,16 @@ uint32_t next() {
     return result;
 }
 
+std::array<uint32_t, 4> state() {
+    if (!g_seeded) seed(std::nullopt);
+    return {g_state[0], g_state[1], g_state[2], g_state[3]};
+}
+
+bool restore(const std::array<uint32_t, 4>& state) {
+    if ((state[0] | state[1] | state[2] | state[3]) == 0) return false;
+    for (int i = 0; i < 4; ++i) g_state[i] = state[i];
+    g_seeded = true;
+    return true;
+}
+
 }  // namespace win::random

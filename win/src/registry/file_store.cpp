@@ -15,6 +15,7 @@
 #include <set>
 #include <string_view>
 
+#include "kernel/lock_wait.h"
 #include "kernel/program.h"
 
 namespace win::registry {
@@ -215,12 +216,24 @@ Failure replace_file(const std::string& target, std::string_view bytes) {
     return {};
 }
 
+// Set when another process has kept the lock past a whole wait, cleared when
+// the lock is taken again. While it is set, writes only try the lock: the
+// game's end writes several values, and should wait for a stuck holder once,
+// not once for each of them.
+std::atomic<bool> g_lock_kept_elsewhere{false};
+
+// A writer holds the lock for one write, a few milliseconds; one that keeps
+// it longer is stuck or hostile, and waiting for it would freeze the game.
 Failure open_lock(const std::string& path, Fd& lock) {
     lock.reset(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (lock) {
-        while (::flock(lock.get(), LOCK_EX) != 0)
-            if (errno != EINTR) return fail(errno, "cannot lock " + path);
-        return {};
+        auto wait = g_lock_kept_elsewhere ? std::chrono::milliseconds(0) : kLockWait;
+        int error = lock_wait::flock_within(lock.get(), LOCK_EX, wait);
+        g_lock_kept_elsewhere = error == EWOULDBLOCK;
+        if (error == EWOULDBLOCK)
+            return {error, "another process has held the lock file " + path + " for " +
+                               std::to_string(kLockWait.count()) + " ms"};
+        return error ? fail(error, "cannot lock " + path) : Failure{};
     }
     int error = errno;
     struct stat st;

@@ -1,16 +1,18 @@
 // The one file that holds the registry of the user (see store_paths.h).
 //
 // Readers take the file as it is; writers are serialised by an advisory lock
-// on registry.reg.lock beside it and replace the file atomically (temporary
-// file, fsync, rename, fsync of the directory), so the file is always either
-// the old or the new one, whole. A file above kMaxStoreFileSize is never
-// read: it counts as damaged. A write that fails leaves the old file as it
-// was and says why on standard error, once for each cause.
+// on registry.reg.lock beside it, waited for kLockWait at most, and replace
+// the file atomically (temporary file, fsync, rename, fsync of the
+// directory), so the file is always either the old or the new one, whole. A
+// file above kMaxStoreFileSize is never read: it counts as damaged. A write
+// that fails leaves the old file as it was and says why on standard error,
+// once for each cause.
 #pragma once
 
 #include <sys/types.h>
 #include <time.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +25,12 @@ namespace win::registry {
 
 // Far above anything the game writes.
 inline constexpr off_t kMaxStoreFileSize = 1 << 20;
+
+// How long a write waits for another writer to let go of the lock before it
+// fails: far longer than any write takes, short enough that the player
+// hardly notices. Once a holder has kept the lock that long, later writes
+// only try it, until it is taken again.
+inline constexpr std::chrono::milliseconds kLockWait{250};
 
 enum class FileState { Missing, Read, Unreadable, TooLarge };
 
@@ -66,8 +74,8 @@ struct Edit {
 // Under the writers' lock: reads the current file, asks `edit` what to make
 // of it and carries that out. An unreadable file is never replaced. Returns
 // ERROR_SUCCESS, the edit's own status, or ERROR_ACCESS_DENIED,
-// ERROR_DISK_FULL or ERROR_WRITE_FAULT when the file system refused; the old
-// file is then as it was.
+// ERROR_DISK_FULL or ERROR_WRITE_FAULT when the file system refused or
+// another process kept the lock; the old file is then as it was.
 LONG update_store_file(const std::function<Edit(const FileContents& current)>& edit);
 
 // Test hook, run after the temporary file is written and synced and before it

@@ -64,8 +64,8 @@ void pass_time(uint32_t ms, Yield kind);
 // PeekMessageW: serves what is due without blocking.
 void peek_point();
 
-// A close request from outside the program (SIGTERM, SIGINT, the desktop's
-// close button): set from any thread; served at the next yield.
+// A close request from outside the program (SIGTERM, SIGINT, SIGHUP, the
+// desktop's close button): set from any thread; served at the next yield.
 void request_close();
 
 // Ends the process with `status` at once, from anywhere in the program:
@@ -73,7 +73,7 @@ void request_close();
 // withdrawn, but nothing of the window system is torn down.
 [[noreturn]] void end_process(int status);
 
-// Turns SIGTERM and SIGINT into close requests. Call it before any other
+// Turns SIGTERM, SIGINT and SIGHUP into close requests. Call it before any other
 // thread starts: the signals are blocked in every thread and taken by a
 // thread of their own, which init() starts once the host runs, so that the
 // request is made outside a signal handler.

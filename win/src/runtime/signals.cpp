@@ -20,6 +20,7 @@ void route_signals_to_close() {
     sigemptyset(&g_signals);
     sigaddset(&g_signals, SIGTERM);
     sigaddset(&g_signals, SIGINT);
+    sigaddset(&g_signals, SIGHUP);
     // Threads started from here on inherit the mask; a signal that comes
     // before the taking thread runs waits, pending, until it does.
     pthread_sigmask(SIG_BLOCK, &g_signals, nullptr);

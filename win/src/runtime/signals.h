@@ -1,5 +1,5 @@
-// SIGTERM and SIGINT as close requests, taken by a thread of their own so
-// that nothing runs inside a signal handler.
+// SIGTERM, SIGINT and SIGHUP as close requests, taken by a thread of their
+// own so that nothing runs inside a signal handler.
 #pragma once
 
 namespace win::runtime {

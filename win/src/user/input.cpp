@@ -84,9 +84,11 @@ UINT frame_message(input::Button action, bool double_click) {
 
 bool is_double_click(Window* target, const RawEvent& e) {
     if (e.action != input::Button::Down) return false;
+    // In 64 bits: two presses may lie anywhere in the range of an int, and
+    // their distance then need not fit in one.
+    auto near = [](int a, LONG b) { return std::llabs(int64_t{a} - int64_t{b}) <= kDoubleClickDistance; };
     bool dbl = g_last_press_valid && g_last_press_window == target->hwnd && e.time - g_last_press_time <= kDoubleClickMs &&
-               std::abs(e.x - g_last_press_point.x) <= kDoubleClickDistance &&
-               std::abs(e.y - g_last_press_point.y) <= kDoubleClickDistance && (target->cls->style & CS_DBLCLKS);
+               near(e.x, g_last_press_point.x) && near(e.y, g_last_press_point.y) && (target->cls->style & CS_DBLCLKS);
     // A double-click ends the pair: a third press starts a new one.
     g_last_press_valid = !dbl;
     g_last_press_window = target->hwnd;

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "kernel/files.h"
 #include "kernel/handles.h"
 #include "kernel/text.h"
 
@@ -73,8 +74,9 @@ BOOL ReleaseMutex(HANDLE mutex) {
     return TRUE;
 }
 
-// Mutexes are the layer's only kernel objects that CloseHandle closes.
+// CloseHandle closes the layer's mutexes and files.
 BOOL CloseHandle(HANDLE handle) {
+    if (win::files::is_file_handle(handle)) return win::files::close_file(handle);
     win::web::Mutexes& all = win::web::mutexes();
     if (!all.table.remove(win::handle_value(handle))) {
         win::set_last_error(ERROR_INVALID_HANDLE);

@@ -1,0 +1,16 @@
+// The file handles of CreateFileW, which CloseHandle closes alongside the
+// mutexes.
+#pragma once
+
+#include <windows.h>
+
+namespace win::files {
+
+// Whether `handle` is of the file kind, live or stale.
+bool is_file_handle(HANDLE handle);
+// Closes a file handle; FALSE with ERROR_INVALID_HANDLE for a stale one.
+BOOL close_file(HANDLE handle);
+// Files opened and not yet closed, for tests.
+size_t live_files();
+
+}  // namespace win::files
