@@ -136,7 +136,7 @@ static std::string Number(double value) {
     return text;
 }
 
-static std::string ActionJson(const AdvisorChoice& choice) {
+std::string ChoiceJson(const AdvisorChoice& choice) {
     if (choice.scoreRow) return "{\"score\": " + std::to_string(choice.scoreRow) + "}";
     std::string out = "{\"roll\": [";
     for (int die = 0, listed = 0; die < DiceCount; ++die)
@@ -147,11 +147,11 @@ static std::string ActionJson(const AdvisorChoice& choice) {
 std::string AdviceJson(const AdvisorAdvice* advice) {
     std::string out = "{\"advice\": {\"expected\": " + Number(advice->expected);
     out += ", \"rolls_left\": " + std::to_string(advice->rollsLeft);
-    out += ", \"best\": " + (advice->count ? ActionJson(advice->choices[0]) : std::string("null"));
+    out += ", \"best\": " + (advice->count ? ChoiceJson(advice->choices[0]) : std::string("null"));
     out += ", \"choices\": [";
     for (int i = 0; i < advice->count; ++i) {
         if (i) out += ", ";
-        out += "{\"action\": " + ActionJson(advice->choices[i]) + ", \"expected\": " + Number(advice->choices[i].expected) + "}";
+        out += "{\"action\": " + ChoiceJson(advice->choices[i]) + ", \"expected\": " + Number(advice->choices[i].expected) + "}";
     }
     return out + "]}}";
 }

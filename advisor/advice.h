@@ -48,5 +48,8 @@ void AdviseOn(const AdvisorPosition* position, AdvisorAdvice* advice);
 // no dice, or any empty row).
 double ChoiceValue(const AdvisorPosition* position, const AdvisorChoice* choice);
 
+// A choice as JSON: {"roll": [die ids]} or {"score": row id}.
+std::string ChoiceJson(const AdvisorChoice& choice);
+
 // The advice as the `advise` command prints it: one line of JSON.
 std::string AdviceJson(const AdvisorAdvice* advice);

@@ -1,18 +1,76 @@
 #include "advisor/review.h"
 
 #include <cstdio>
+#include <vector>
 
+#include "advisor/choice_text.h"
 #include "advisor/decisions.h"
+#include "advisor/rules.h"
 #include "advisor/table_cache.h"
 #include "app/app_state.h"
 #include "app/control_map.h"
+#include "app/sheet_rows.h"
+#include "game/scoring.h"
 
-static std::string Describe(const AdvisorChoice* choice) {
-    if (choice->scoreRow) return "score " + std::to_string(choice->scoreRow);
-    std::string out = "roll [";
-    for (int die = 0, listed = 0; die < DiceCount; ++die)
-        if (choice->rollDice & (1 << die)) out += (listed++ ? " " : "") + std::to_string(FirstDie + die);
-    return out + "]";
+enum { AllFilled = (1 << CategoryCount) - 1 };
+
+// One decision with its verdict.
+struct ReviewedDecision {
+    const AdvisorDecision* decision;
+    AdvisorChoice best;
+    double chosen, bestValue, loss;
+};
+
+enum GameEnd { Finished, InProgress, LeftUnfinished };
+
+struct GameAccount {
+    int game;
+    std::vector<ReviewedDecision> decisions;
+    double loss;
+    GameEnd end;
+    int score;  // after the last decision, the bonus included
+};
+
+// The score after a decision: the row it scored added, and the upper bonus
+// once the subtotal has earned it.
+static int ScoreAfter(const AdvisorDecision* decision, unsigned* filled) {
+    const AdvisorPosition& p = decision->position;
+    int points = p.points, subtotal = p.subtotal;
+    *filled = p.filled;
+    int category = decision->choice.scoreRow ? RowCategory(decision->choice.scoreRow) : -1;
+    if (category >= 0) {
+        int scored = (int)FacesScore(p.faces, decision->choice.scoreRow);
+        *filled |= 1u << category;
+        points += scored;
+        if (GameRules().upper[category]) subtotal += scored;
+    }
+    const AdvisorRules& rules = GameRules();
+    return points + (subtotal >= rules.bonusThreshold ? rules.bonusPoints : 0);
+}
+
+static void CloseAccount(GameAccount* account, BOOL current) {
+    unsigned filled;
+    account->score = ScoreAfter(account->decisions.back().decision, &filled);
+    account->end = filled == AllFilled ? Finished : current ? InProgress : LeftUnfinished;
+}
+
+// The decisions so far, game by game.
+static std::vector<GameAccount> Accounts(void) {
+    std::vector<GameAccount> accounts;
+    for (int i = 0; i < DecisionCount(); ++i) {
+        const AdvisorDecision* decision = DecisionAt(i);
+        if (accounts.empty() || accounts.back().game != decision->game) {
+            if (!accounts.empty()) CloseAccount(&accounts.back(), FALSE);
+            accounts.push_back(GameAccount{decision->game, {}, 0, InProgress, 0});
+        }
+        ReviewedDecision reviewed = {decision, {}, 0, 0, 0};
+        ReviewDecision(decision, &reviewed.best, &reviewed.chosen, &reviewed.loss);
+        reviewed.bestValue = reviewed.chosen + reviewed.loss;
+        accounts.back().loss += reviewed.loss;
+        accounts.back().decisions.push_back(reviewed);
+    }
+    if (!accounts.empty()) CloseAccount(&accounts.back(), accounts.back().game == CurrentGame());
+    return accounts;
 }
 
 static std::string Format(const char* format, double a, double b = 0, double c = 0) {
@@ -21,52 +79,56 @@ static std::string Format(const char* format, double a, double b = 0, double c =
     return text;
 }
 
-// Closes the account of one game: its losses, and its score against the
-// expected score of a fresh game.
-static std::string GameSummary(int game, double loss, const AdvisorDecision* last, bool current) {
-    std::string out = "game " + std::to_string(game) + Format(": total expected loss %.4f\n", loss);
+static int TurnOf(const AdvisorPosition& p) { return __builtin_popcount(p.filled) + 1; }
+static int RollOf(const AdvisorPosition& p) { return RollsPerTurn - p.rollsLeft; }
+
+std::string ReviewText(void) {
+    std::vector<GameAccount> accounts = Accounts();
+    if (accounts.empty()) return "no decisions\n";
     const double fresh = TableValue(GameTable(), 0, 0);
-    AdvisorPosition now;
-    if (current) ReadAdvisorPosition(AppState.MainWindow, &now);
-    if (current && AppState.RollCount == GameOverMark) {
-        out += "game " + std::to_string(game) + Format(": final score %.0f against %.4f expected\n", now.points, fresh);
-    } else if (current) {
-        out += "game " + std::to_string(game) +
-               Format(": not finished, %.0f points in the rows, %.4f expected at the start\n", now.points, fresh);
-    } else {
-        // A game left for a new one: its last known points.
-        out += "game " + std::to_string(game) +
-               Format(": left unfinished with %.0f points in the rows, %.4f expected at the start\n",
-                      last->position.points, fresh);
+    std::string out;
+    for (const GameAccount& account : accounts) {
+        const std::string game = "game " + std::to_string(account.game);
+        for (const ReviewedDecision& r : account.decisions) {
+            const AdvisorPosition& p = r.decision->position;
+            out += game + " turn " + std::to_string(TurnOf(p)) + " roll " + std::to_string(RollOf(p)) + " dice ";
+            for (int die = 0; die < DiceCount; ++die) out += std::to_string(p.faces[die]);
+            out += ": " + ChoiceText(&r.decision->choice) + Format(" (%.4f), best ", r.chosen) + ChoiceText(&r.best) +
+                   Format(" (%.4f), loss %.4f\n", r.bestValue, r.loss);
+        }
+        out += game + Format(": total expected loss %.4f\n", account.loss);
+        if (account.end == Finished)
+            out += game + Format(": final score %.0f against %.4f expected\n", account.score, fresh);
+        else if (account.end == InProgress)
+            out += game + Format(": not finished, %.0f points so far, %.4f expected at the start\n", account.score, fresh);
+        else
+            out += game + Format(": left unfinished with %.0f points, %.4f expected at the start\n", account.score, fresh);
     }
     return out;
 }
 
-std::string ReviewText(void) {
-    std::string out;
-    int game = 0;
-    double loss = 0;
-    const AdvisorDecision* last = NULL;
-    for (int i = 0; i < DecisionCount(); ++i) {
-        const AdvisorDecision* decision = DecisionAt(i);
-        if (decision->game != game) {
-            if (last) out += GameSummary(game, loss, last, false);
-            game = decision->game;
-            loss = 0;
+static const char* EndName(GameEnd end) {
+    return end == Finished ? "finished" : end == InProgress ? "not finished" : "left unfinished";
+}
+
+std::string ReviewJson(void) {
+    std::vector<GameAccount> accounts = Accounts();
+    const double fresh = TableValue(GameTable(), 0, 0);
+    std::string out = "{\"review\": {\"games\": [";
+    for (size_t g = 0; g < accounts.size(); ++g) {
+        const GameAccount& account = accounts[g];
+        out += (g ? ", " : "") + std::string("{\"game\": ") + std::to_string(account.game) + ", \"decisions\": [";
+        for (size_t i = 0; i < account.decisions.size(); ++i) {
+            const ReviewedDecision& r = account.decisions[i];
+            const AdvisorPosition& p = r.decision->position;
+            out += (i ? ", " : "") + std::string("{\"turn\": ") + std::to_string(TurnOf(p)) +
+                   ", \"roll\": " + std::to_string(RollOf(p)) + ", \"dice\": [";
+            for (int die = 0; die < DiceCount; ++die) out += (die ? ", " : "") + std::to_string(p.faces[die]);
+            out += "], \"action\": " + ChoiceJson(r.decision->choice) + Format(", \"expected\": %.6f", r.chosen) +
+                   ", \"best\": " + ChoiceJson(r.best) + Format(", \"best_expected\": %.6f, \"loss\": %.6f}", r.bestValue, r.loss);
         }
-        AdvisorChoice best;
-        double chosen, cost;
-        ReviewDecision(decision, &best, &chosen, &cost);
-        loss += cost;
-        last = decision;
-        const AdvisorPosition& p = decision->position;
-        out += "game " + std::to_string(game) + " turn " + std::to_string(__builtin_popcount(p.filled) + 1) +
-               " roll " + std::to_string(RollsPerTurn - p.rollsLeft) + " dice ";
-        for (int die = 0; die < DiceCount; ++die) out += std::to_string(p.faces[die]);
-        out += ": " + Describe(&decision->choice) + Format(" (%.4f), best ", chosen) + Describe(&best) +
-               Format(" (%.4f), loss %.4f\n", chosen + cost, cost);
+        out += Format("], \"total_loss\": %.6f", account.loss) + ", \"end\": \"" + EndName(account.end) +
+               "\", \"score\": " + std::to_string(account.score) + Format(", \"expected_at_start\": %.6f}", fresh);
     }
-    if (last) out += GameSummary(game, loss, last, game == CurrentGame());
-    else out += "no decisions\n";
-    return out;
+    return out + "]}}";
 }

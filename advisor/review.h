@@ -1,8 +1,12 @@
 // The review of the games played so far: every decision with the best
-// alternative and what it cost, the total expected loss, and the final score
-// against the expected one.
+// alternative and what it cost, the total expected loss, and each game's
+// score against the expected one. It reads only the decisions, so it can
+// still be given once the main window has gone.
 #pragma once
 
 #include <string>
 
+// In words, one line a decision and two a game.
 std::string ReviewText(void);
+// The same as one line of JSON, with control identifiers, for programs.
+std::string ReviewJson(void);

@@ -1,6 +1,7 @@
 // The advisor's script commands: `advise` prints the advice on the position
 // on the screen, `review` the review of the games so far (what
-// `quintroce --review` prints at the end of its script).
+// `quintroce --review` prints at the end of its script), `review json` the
+// same for programs.
 #include <windows.h>
 #include <winlayer.h>
 
@@ -32,19 +33,23 @@ static int CALLBACK AdviseCommand(const char* arguments, char* reply, int replyS
     return Reply(AdviceJson(&advice), reply, replySize);
 }
 
+// `review` in words, `review json` for programs.
 static int CALLBACK ReviewCommand(const char* arguments, char* reply, int replySize) {
-    if (arguments[0] != 0) return -1;
+    const BOOL json = std::strcmp(arguments, "json") == 0;
+    if (arguments[0] != 0 && !json) return -1;
     // Checked while the script is read: from its start, every decision counts.
     if (!reply) {
         KeepEveryDecision();
         return 0;
     }
-    std::string text = ReviewText();
+    std::string text = json ? ReviewJson() : ReviewText();
     if (!text.empty() && text.back() == '\n') text.pop_back();
     return Reply(text, reply, replySize);
 }
 
 void WINAPI RegisterScriptExtensions(void) {
-    WinLayerAddScriptCommand("advise", AdviseCommand);
-    WinLayerAddScriptCommand("review", ReviewCommand);
+    // Both only read: during the celebration the line after them must not
+    // wait for an idle moment that comes only when it ends.
+    WinLayerAddReadingScriptCommand("advise", AdviseCommand);
+    WinLayerAddReadingScriptCommand("review", ReviewCommand);
 }

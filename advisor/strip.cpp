@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "advisor/advice.h"
+#include "advisor/choice_text.h"
 #include "advisor/decisions.h"
 #include "app/app_state.h"
 #include "app/control_map.h"
-#include "app/sheet_rows.h"
 #include "store/settings_store.h"
 
 enum { StripHeight = 40, LineHeight = 12, StripMargin = 3, StripTextSize = 64 };
@@ -17,15 +17,12 @@ static const WCHAR ShownValue[] = TEXT("AdvisorShown");
 static HWND g_strip;
 static HWND g_main;
 
-// "score Full House", or "roll dice 2 4 5" (dice numbered from the left).
+// The choice as the review writes it; the words are ASCII.
 static void DescribeChoice(const AdvisorChoice* choice, WCHAR* text, int size) {
-    if (choice->scoreRow) {
-        wsprintfW(text, TEXT("score %s"), RowLabel(choice->scoreRow));
-        return;
-    }
-    int length = wsprintfW(text, TEXT("%s"), TEXT("roll dice"));
-    for (int die = 0; die < DiceCount && length < size - 3; ++die)
-        if (choice->rollDice & (1 << die)) length += wsprintfW(text + length, TEXT(" %d"), die + 1);
+    std::string words = ChoiceText(choice);
+    int length = 0;
+    for (; length < size - 1 && length < (int)words.size(); ++length) text[length] = (WCHAR)words[(size_t)length];
+    text[length] = 0;
 }
 
 // Points with one decimal, as the layer's wsprintfW has no floating point.

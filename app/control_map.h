@@ -44,6 +44,7 @@ constexpr int KeyPreviousRow = 40008;  // Up, Left
 constexpr int KeyNewGame = 40009;   // N
 constexpr int KeyAbout = 40010;     // F1
 constexpr int KeyAdvisor = 40011;   // H: the advisor strip (advisor/strip.h)
+constexpr int KeySound = 40012;     // M: the sound switch of the About box
 constexpr int AcceleratorCode = 1;  // notification code of a key's command
 
 // Controls of the About and Hall of Fame dialogs.

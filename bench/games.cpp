@@ -24,6 +24,7 @@
 #include "runtime/in_process.h"
 #include "runtime/runtime.h"
 #include "support/player.h"
+#include "support/proc.h"
 #include "support/private_home.h"
 #include "user/input.h"
 
@@ -165,7 +166,9 @@ int main(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &usage);
     std::printf("# %d games in %.2f s; mean score %.1f, best %ld, stored best %ld\n", games, seconds,
                 static_cast<double>(total) / games, best, static_cast<long>(AppState.HighScore));
-    std::printf("games per second | %.1f | >= 500\n", games / seconds);
+    // Its figure is the processor's and moves with the load the machine
+    // carries besides: the row names both.
+    std::printf("games per second (%s) | %.1f | >= 500\n", benchkit::machine_and_load().c_str(), games / seconds);
     std::printf("resident after game 1 (KiB) | %ld |\n", resident_first);
     std::printf("resident growth from game 10 to %d (KiB) | %ld | 0\n", games, resident_last - resident_tenth);
     std::printf("peak resident (KiB) | %ld |\n", usage.ru_maxrss);

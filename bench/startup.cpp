@@ -3,7 +3,11 @@
 // through XDamage: the time from exec to the first paint, the memory high
 // water mark two seconds after exec, the shared libraries mapped, and the
 // context switches and CPU of ten idle seconds (for the game after a roll
-// has played its sounds). Runs of the two programs alternate, and the
+// has played its sounds). CPU is the scheduler's run time of each thread
+// (schedstat), to the nanosecond: the processes' clock ticks of 10 ms are
+// too coarse for some 20 ms. Neither program ends a thread before it is
+// read, so the live threads' sum is the process's. Runs of the two
+// programs alternate, and the
 // table gives medians and the game's ratios to the bare program.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -145,14 +149,14 @@ Run measure(Observer& observer, const std::vector<std::string>& command, double 
     sleep_until(start + kMemoryAtMs);
     run.hwm_kib = static_cast<double>(benchkit::status_kib(pid, "VmHWM"));
     run.libraries = benchkit::libraries_mapped(pid);
-    run.cpu_to_memory_ms = benchkit::cpu_ms(pid);
+    run.cpu_to_memory_ms = benchkit::run_ms(pid);
 
     if (idle_ms > 0) {
         sleep_until(start + kIdleFromMs);
-        const double cpu = benchkit::cpu_ms(pid);
+        const double cpu = benchkit::run_ms(pid);
         const uint64_t switches = benchkit::context_switches(pid);
         sleep_until(start + kIdleFromMs + idle_ms);
-        run.idle_cpu_ms = benchkit::cpu_ms(pid) - cpu;
+        run.idle_cpu_ms = benchkit::run_ms(pid) - cpu;
         run.idle_switches = static_cast<double>(benchkit::context_switches(pid) - switches);
     }
     kill(pid, SIGTERM);
@@ -235,12 +239,12 @@ int main(int argc, char** argv) {
     row("start-up: libraries mapped, game / bare",
         format("%.0f", median(game_runs.libraries)) + " / " + format("%.0f", median(bare_runs.libraries)), "");
     row("start-up: CPU to 2 s, game / bare (ms)",
-        format("%.0f", median(game_runs.cpu)) + " / " + format("%.0f", median(bare_runs.cpu)), "");
+        format("%.1f", median(game_runs.cpu)) + " / " + format("%.1f", median(bare_runs.cpu)), "");
     const std::string idle_name = format("idle %.0f s", idle_ms / 1000);
     row(idle_name + " after sounds: context switches, game / bare",
         format("%.0f", game_runs.idle.idle_switches) + " / " + format("%.0f", bare_runs.idle.idle_switches), "0");
     row(idle_name + " after sounds: CPU, game / bare (ms)",
-        format("%.0f", game_runs.idle.idle_cpu_ms) + " / " + format("%.0f", bare_runs.idle.idle_cpu_ms), "0");
+        format("%.1f", game_runs.idle.idle_cpu_ms) + " / " + format("%.1f", bare_runs.idle.idle_cpu_ms), "0");
 
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);

@@ -4,6 +4,7 @@
 #include "app/control_map.h"
 #include "dialogs/credits.h"
 #include "dialogs/hall_of_fame.h"
+#include "store/settings_store.h"
 
 static INT_PTR RunDialog(int templateId, HWND owner, DLGPROC procedure) {
     HRSRC found = FindResourceW(AppState.Instance, MAKEINTRESOURCEW(templateId), RT_DIALOG);
@@ -15,16 +16,44 @@ static INT_PTR RunDialog(int templateId, HWND owner, DLGPROC procedure) {
 
 void ShowAboutDialog(void) { RunDialog(AboutDialog, AppState.MainWindow, AboutDialogProc); }
 
+void ToggleSoundOff(void) {
+    AppState.SoundOff = AppState.SoundOff == 0 ? 1 : 0;
+    // Stored at once, not only on the way out: a program that is killed
+    // (a logout, a browser dropping a background page) never gets there.
+    SaveSoundOff(AppState.SoundOff);
+}
+
+// The key M on the About box's buttons stands for a tap on the sound
+// switch, which has no tab stop. The credits box keeps M as a letter.
+static LRESULT CALLBACK AboutButtonKeyProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    WNDPROC original = (WNDPROC)GetWindowLongPtrW(control, GWLP_USERDATA);
+    if (message == WM_KEYDOWN && wParam == 'M') {
+        SendMessageW(GetParent(control), WM_COMMAND, SoundButton, (LPARAM)GetDlgItem(GetParent(control), SoundButton));
+        return 0;
+    }
+    return CallWindowProcW(original, control, message, wParam, lParam);
+}
+
+static void TakeKeyM(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    if (!control || GetWindowLongPtrW(control, GWLP_WNDPROC) == (LONG_PTR)AboutButtonKeyProc) return;
+    SetWindowLongPtrW(control, GWLP_USERDATA, GetWindowLongPtrW(control, GWLP_WNDPROC));
+    SetWindowLongPtrW(control, GWLP_WNDPROC, (LONG_PTR)AboutButtonKeyProc);
+}
+
 INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     (void)lParam;
     if (message == WM_INITDIALOG) {
         SetDlgItemTextW(dialog, CreditsText, CreditsTextContent);
+        TakeKeyM(dialog, IDOK);
+        TakeKeyM(dialog, HallOfFameButton);
+        TakeKeyM(dialog, SoundButton);
         return TRUE;
     }
     if (message != WM_COMMAND) return FALSE;
     if (wParam == HallOfFameButton) RunDialog(HallOfFameDialog, dialog, HallOfFameDialogProc);
     if (wParam == SoundButton) {
-        AppState.SoundOff = AppState.SoundOff == 0 ? 1 : 0;
+        ToggleSoundOff();
         InvalidateRect(GetDlgItem(dialog, SoundButton), NULL, TRUE);
         return TRUE;
     }

@@ -7,3 +7,6 @@
 // The main window's AboutButton command.
 void ShowAboutDialog(void);
 INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// What a tap on the sound switch does to the setting, also for the key M.
+void ToggleSoundOff(void);

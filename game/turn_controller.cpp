@@ -216,11 +216,15 @@ static void OnKey(int key) {
         OnCommand(NewGameButton);
     } else if (key == KeyAbout) {
         OnCommand(AboutButton);
+    } else if (key == KeySound) {
+        // The main window's buttons never show the setting: nothing repaints.
+        ToggleSoundOff();
     }
 }
 
 static BOOL IsKeyCommand(WPARAM command) {
-    return HIWORD(command) == AcceleratorCode && LOWORD(command) >= KeyPickDie1 && LOWORD(command) <= KeyAbout;
+    if (HIWORD(command) != AcceleratorCode) return FALSE;
+    return (LOWORD(command) >= KeyPickDie1 && LOWORD(command) <= KeyAbout) || LOWORD(command) == KeySound;
 }
 
 static void OnSurfaceTap(LPARAM point) {

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 namespace benchkit {
 namespace {
@@ -27,23 +26,6 @@ uint64_t switches_in(const std::string& status_path) {
 }
 
 }  // namespace
-
-double cpu_ms(pid_t pid) { return stat_cpu_ms(proc_path(pid, "stat")); }
-
-double stat_cpu_ms(const std::string& stat_path) {
-    std::ifstream in(stat_path);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Fields after the command's closing parenthesis: state is field 3,
-    // utime 14 and stime 15.
-    size_t close = text.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i)
-        if (i == 14 || i == 15) ticks += std::stod(field);
-    return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 double run_ms(pid_t pid) {
     double total = 0;
@@ -97,6 +79,30 @@ double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     size_t mid = values.size() / 2;
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+std::string machine_and_load() {
+    // The first processor's model name, with its family and model numbers,
+    // which tell apart generations that share a name ("AMD EPYC").
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line, name = "unknown processor", family, model;
+    auto value = [&line] {
+        std::string v = line.substr(line.find(':') + 1);
+        v.erase(0, v.find_first_not_of(" \t"));
+        return v;
+    };
+    while (std::getline(cpuinfo, line) && !line.empty()) {
+        if (line.find(':') == std::string::npos) continue;
+        if (line.rfind("model name", 0) == 0) name = value();
+        else if (line.rfind("cpu family", 0) == 0) family = value();
+        else if (line.rfind("model", 0) == 0) model = value();
+    }
+    if (!family.empty() && !model.empty()) name += " (family " + family + ", model " + model + ")";
+    double load = -1;
+    std::ifstream("/proc/loadavg") >> load;
+    char text[64];
+    std::snprintf(text, sizeof text, ", %ld processors, load %.1f", sysconf(_SC_NPROCESSORS_ONLN), load);
+    return name + text;
 }
 
 double monotonic_ms() {

@@ -10,12 +10,8 @@
 
 namespace benchkit {
 
-// User and system CPU of the whole process (all its threads, live or ended).
-double cpu_ms(pid_t pid);
-// The same from a stat file, such as one thread's /proc/PID/task/TID/stat.
-double stat_cpu_ms(const std::string& stat_path);
-// Time on a CPU of its live threads, to the nanosecond (/proc/.../schedstat):
-// finer than cpu_ms(), which counts in clock ticks.
+// Time on a CPU of its live threads, to the nanosecond (/proc/.../schedstat),
+// where the process's stat counts in clock ticks.
 double run_ms(pid_t pid);
 // Voluntary and involuntary context switches, summed over its live threads.
 uint64_t context_switches(pid_t pid);
@@ -25,6 +21,11 @@ long status_kib(pid_t pid, const std::string& field);
 int libraries_mapped(pid_t pid);
 
 double median(std::vector<double> values);
+
+// The machine a figure was taken on: the processor's model name, family
+// and model, the processors online and the load average of the last minute,
+// as in "AMD EPYC (family 26, model 2), 15 processors, load 3.2".
+std::string machine_and_load();
 
 // CLOCK_MONOTONIC in milliseconds.
 double monotonic_ms();

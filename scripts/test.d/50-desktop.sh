@@ -5,19 +5,20 @@
 # screenshot shows of the same state; that its title follows the active
 # window and its class is the desktop entry's StartupWMClass; that a second
 # start raises it and ends with 0; that a window manager's close runs the
-# exit path; and that without a sound device the game says so once and
-# plays silently.
+# exit path; that without a sound device the game says so once and plays
+# silently; and, under a click-to-focus window manager (openbox) with another
+# window active, that the click which brings the game to the front acts.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib/packages.sh
 
-ensure_packages "${BUILD_PACKAGES[@]}" libx11-dev xvfb xdotool x11-apps jq
+ensure_packages "${BUILD_PACKAGES[@]}" libx11-dev xvfb xdotool x11-apps jq openbox
 
 # The packaged build (as scripts/package configures it): after 40-package
 # there is nothing left to compile.
 build=build-package
 mkdir -p "$build"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DQUINTROCE_DEBIAN_PACKAGE=ON \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON > "$build/configure.log" || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j"${JOBS:-$(nproc)}" --target quintroce
 g++ -std=c++20 -O2 -Wall -Wextra -o "$build/desktop_probe" scripts/test.d/desktop/desktop_probe.cpp -lX11 -lpng
@@ -89,6 +90,11 @@ key Return
 screenshot $scratch/back.png
 SCRIPT
 headless "$scratch/reference.txt"
+cat > "$scratch/started.txt" <<SCRIPT
+tap 1025
+screenshot $scratch/started.png
+SCRIPT
+headless "$scratch/started.txt"
 
 # The game in the desktop window.
 "$game" --seed $seed --scale $scale --record "$scratch/desktop.txt" > "$scratch/game.out" 2> "$scratch/game.err" &
@@ -205,6 +211,31 @@ head -1 "$scratch/desktop.txt" | grep -q "^# Replay: quintroce --seed $seed --sc
 { grep -v '^close$' "$scratch/desktop.txt"; echo "screenshot $scratch/replayed.png"; } > "$scratch/replay.txt"
 headless "$scratch/replay.txt"
 "$probe" compare "$scratch/back.xwd" "$scratch/replayed.png" $scale || fail "the headless replay of the recording differs"
+
+# Under a click-to-focus window manager that passes the click on (openbox,
+# with Debian's configuration): with another window active, one click on
+# the New-game triangle brings the game to the front and starts a game.
+XDG_CONFIG_HOME=$scratch/openbox openbox --sm-disable --startup "touch $scratch/wm-ready" \
+  > "$scratch/openbox.log" 2>&1 &
+background+=($!)
+for _ in $(seq 100); do [ -e "$scratch/wm-ready" ] && break; sleep 0.1; done
+[ -e "$scratch/wm-ready" ] || { cat "$scratch/openbox.log"; echo "50-desktop: openbox did not start" >&2; exit 1; }
+"$game" --seed $seed --scale $scale > "$scratch/wm-game.out" 2> "$scratch/wm-game.err" &
+game_pid=$!
+background+=($game_pid)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^QuintroCE!$' | head -1) ||
+  { cat "$scratch/wm-game.err"; echo "50-desktop: the game's window did not show under openbox" >&2; exit 1; }
+settle
+# Another window, clear of the game's (which openbox centres), takes the focus.
+xlogo -geometry 100x100+1170+10 2> "$scratch/xlogo.err" &
+background+=($!)
+other=$(timeout 20 xdotool search --sync --onlyvisible --class '^xlogo$' | head -1)
+xdotool windowactivate --sync "$other"
+[ "$(xdotool getactivewindow)" = "$other" ] || fail "openbox did not activate the other window"
+click "$scratch/main.json" 1025  # New game, one click
+[ "$(xdotool getactivewindow)" = "$window" ] || fail "the click did not bring the game to the front"
+expect_picture started
+kill $game_pid 2>/dev/null || true
 
 if ((failures)); then
   echo "50-desktop: $failures check(s) failed" >&2

@@ -161,4 +161,30 @@ TEST(AdviseCommand, ADamagedCacheIsSolvedAgain) {
     EXPECT_GT(std::filesystem::file_size(cache + "/quintroce/advisor-table"), 1000000u);
 }
 
+// The advisor's commands only read, as `dump` does: a line after one at
+// the same script time runs at once, also during the celebration, which
+// never leaves the program idle until a tap ends it.
+class ReadingCommandInTheCelebration : public testing::TestWithParam<const char*> {};
+
+TEST_P(ReadingCommandInTheCelebration, DoesNotHoldTheNextLine) {
+    test::TempDir home;
+    setenv("XDG_CACHE_HOME", shared_cache_home().c_str(), 1);
+    std::string script = "tap 1025\n";
+    for (int tap = 0; tap < 8; ++tap) script += "tap 1028\n";  // the banner calls the celebration up
+    script += "wait 5000\n" + std::string(GetParam()) + "\nclick 120 200\ndump\n";
+    test::Run run = test::run_game(script, home.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string reply, dump;
+    std::getline(lines, reply);
+    std::getline(lines, dump);
+    if (std::string(GetParam()) == "advise") {
+        EXPECT_TRUE(json::parse(reply).has("advice")) << reply;
+    }
+    // The click ended the celebration, after the fanfare, at once and not 60 s later.
+    EXPECT_LT(json::parse(dump)["time_ms"].number(), 6000) << dump;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ReadingCommandInTheCelebration, testing::Values("advise", "review"));
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The advisor strip on the key H, and quintroce --review.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -118,7 +119,7 @@ TEST_F(Review, PrintsEveryDecisionAndTheTotals) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(count_of(run.out, ", loss "), 3) << run.out;  // a roll and two rows
     EXPECT_EQ(count_of(run.out, "game 1 turn 1 roll 1 "), 1) << run.out;
-    EXPECT_EQ(count_of(run.out, ": score 1013 ("), 1) << run.out;
+    EXPECT_EQ(count_of(run.out, ": score One Pair ("), 1) << run.out;
     EXPECT_NE(run.out.find("game 1: total expected loss "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("expected at the start"), std::string::npos) << run.out;
     // The seed of the first comment line, or the one given.
@@ -133,6 +134,115 @@ TEST_F(Review, ANewGameOpensANewAccount) {
     EXPECT_EQ(count_of(run.out, "game 2 turn "), 2) << run.out;
     EXPECT_NE(run.out.find("game 1: left unfinished with 0 points"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("game 2: not finished"), std::string::npos) << run.out;
+}
+
+// Every recording made at the desktop ends so: the review covers the game
+// up to that line.
+class ReviewOfAClosedGame : public Review, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ReviewOfAClosedGame, StillComes) {
+    const std::string game = "# seed 5\ntap 1025\ntap 1000\ntap 1005\ntap 1013\ntap 1005\n";
+    test::Run open = review(game);
+    test::Run closed = review(game + GetParam() + "\n");
+    ASSERT_EQ(closed.status, 0) << closed.err;
+    EXPECT_EQ(count_of(closed.out, ", loss "), 2) << closed.out;
+    EXPECT_EQ(closed.out, open.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ReviewOfAClosedGame, testing::Values("key Escape", "close"));
+
+// The sheet's Score row of the last dump in `out`, as a number.
+int sheet_score(const std::string& out) {
+    std::istringstream lines(out);
+    int score = -1;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] != '{') continue;
+        json::Value dump = json::parse(line);
+        const json::Value* main = find_class(dump["windows"], "#32770");
+        if (!main) continue;
+        for (const json::Value& control : (*main)["children"].array())
+            if (control["id"].number() == 1023) {
+                const std::string& text = control["text"].string();
+                score = std::stoi(text.substr(text.find('\t') + 1));
+            }
+    }
+    return score;
+}
+
+std::string settext_row(int id, const char* label, int points) {
+    return "settext " + std::to_string(id) + " " + label + "\\t" + std::to_string(points) + "\n";
+}
+
+// The summary speaks of the score the sheet shows: with the upper bonus.
+TEST_F(Review, AFinishedGameScoresWithTheBonus) {
+    std::filesystem::create_directories(home_.path() + "/config/quintroce");
+    // A best score out of reach: the game ends without a celebration.
+    std::ofstream(home_.path() + "/config/quintroce/registry.reg")
+        << "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\SOFTWARE\\QuintroCE]\n"
+        << "\"HighScore\"=dword:000003e7\n";
+    std::string script = "tap 1025\n";
+    const char* upper[5] = {"Ones", "Twos", "Threes", "Fours", "Fives"};
+    for (int i = 0; i < 5; ++i) script += settext_row(1006 + i, upper[i], 5 * (i + 1));  // 75: the bonus
+    const char* lower[9] = {"One Pair", "Two Pair",      "Three Of A Kind", "Four Of A Kind", "Small Straight",
+                            "Large Straight", "Full House", "Chance",  "Quintro"};
+    for (int i = 0; i < 9; ++i) script += settext_row(1013 + i, lower[i], 0);
+    for (int die = 0; die < 5; ++die) script += "settext " + std::to_string(1000 + die) + " 6\n";
+    script += "tap 1011\ntap 1005\ndump\n";
+    test::Run run = review(script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(sheet_score(run.out), 75 + 30 + 50);
+    EXPECT_NE(run.out.find("game 1: final score 155 against "), std::string::npos) << run.out;
+}
+
+// A game left for a new one keeps the points of its last decision.
+TEST_F(Review, AGameLeftForANewOneKeepsItsLastScore) {
+    test::Run run = review("# seed 9\ntap 1025\ntap 1020\ntap 1005\ndump\ntap 1025\ntap 1000\ntap 1005\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    int chance = sheet_score(run.out);
+    ASSERT_GT(chance, 0);
+    EXPECT_NE(run.out.find("game 1: left unfinished with " + std::to_string(chance) + " points"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("game 2: not finished, 0 points so far"), std::string::npos) << run.out;
+}
+
+// In the words of the sheet: rows by name, dice by place; --json and
+// `review json` with the identifiers.
+TEST_F(Review, SpeaksOfRowsAndDiceByNameAndPlaceAndGivesTheIdsInJson) {
+    const std::string game = "# seed 5\ntap 1025\ntap 1002\ntap 1004\ntap 1005\ntap 1007\ntap 1005\n";
+    test::Run words = review(game);
+    ASSERT_EQ(words.status, 0) << words.err;
+    EXPECT_EQ(count_of(words.out, "game 1 turn 1 roll 1 dice "), 1) << words.out;
+    EXPECT_EQ(count_of(words.out, ": roll dice 3 and 5 ("), 1) << words.out;
+    EXPECT_EQ(count_of(words.out, ": score Twos ("), 1) << words.out;
+    EXPECT_EQ(words.out.find("score 10"), std::string::npos) << "no control numbers: " << words.out;
+    EXPECT_EQ(words.out.find('['), std::string::npos) << "no control numbers: " << words.out;
+
+    test::Run json_run = review(game, {"--json"});
+    ASSERT_EQ(json_run.status, 0) << json_run.err;
+    ASSERT_EQ(count_of(json_run.out, "\n"), 1) << json_run.out;
+    json::Value parsed = json::parse(json_run.out);
+    const json::Array& games = parsed["review"]["games"].array();
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0]["game"].number(), 1);
+    EXPECT_EQ(games[0]["end"].string(), "not finished");
+    const json::Array& decisions = games[0]["decisions"].array();
+    ASSERT_EQ(decisions.size(), 2u);
+    const json::Array& rolled = decisions[0]["action"]["roll"].array();
+    ASSERT_EQ(rolled.size(), 2u);
+    EXPECT_EQ(rolled[0].number(), 1002);
+    EXPECT_EQ(rolled[1].number(), 1004);
+    EXPECT_EQ(decisions[1]["action"]["score"].number(), 1007);
+    EXPECT_EQ(decisions[1]["turn"].number(), 1);
+    EXPECT_EQ(decisions[1]["roll"].number(), 2);
+    EXPECT_EQ(decisions[1]["dice"].array().size(), 5u);
+    EXPECT_NEAR(games[0]["total_loss"].number(),
+                decisions[0]["loss"].number() + decisions[1]["loss"].number(), 1e-5);
+
+    // The script command gives the same two forms.
+    setenv("XDG_CACHE_HOME", shared_cache_home().c_str(), 1);
+    test::Run script = test::run_game(game + "review json\nreview\n", home_.path(), {}, 5);
+    ASSERT_EQ(script.status, 0) << script.err;
+    EXPECT_EQ(script.out, json_run.out + words.out);
 }
 
 TEST_F(Review, AScriptWithoutDecisionsSaysSo) {

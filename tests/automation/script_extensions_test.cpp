@@ -73,4 +73,27 @@ TEST(ScriptExtensions, RepliesOfAnyLengthComeWhole) {
     EXPECT_FALSE(win::automation::run_extension(win::automation::find_extension("failing"), "").has_value());
 }
 
+// After a command that changes the program, the next line at the same
+// script time waits for idle; after one added as reading, as after `dump`,
+// it does not.
+TEST(ScriptExtensions, OnlyAReadingCommandLetsTheNextLineRunAtOnce) {
+    WinLayerAddScriptCommand("long-echo", long_echo);
+    EXPECT_TRUE(WinLayerAddReadingScriptCommand("quiet-echo", long_echo));
+    EXPECT_FALSE(WinLayerAddReadingScriptCommand("quiet-echo", long_echo)) << "taken";
+    EXPECT_FALSE(WinLayerAddReadingScriptCommand("dump", long_echo)) << "the layer's own";
+    struct Case {
+        const char* first;  // given the argument x: long_echo loops on none
+        bool next_waits;
+    };
+    for (const Case& c : {Case{"long-echo", true}, Case{"quiet-echo", false}, Case{"dump", false}}) {
+        SCOPED_TRACE(c.first);
+        auto parsed = win::automation::parse_script(std::string("wait 10\n") + c.first + " x\nclick 1 1\n");
+        ASSERT_TRUE(std::holds_alternative<Script>(parsed));
+        const Script& script = std::get<Script>(parsed);
+        ASSERT_EQ(script.size(), 3u);
+        EXPECT_FALSE(script[0].after_input) << "after a wait";
+        EXPECT_EQ(script[1].after_input, c.next_waits);
+    }
+}
+
 }  // namespace

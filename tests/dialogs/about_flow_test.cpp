@@ -81,8 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, HallOfFameWayOut,
                                          WayOut{"CloseRequest", "close", 300}),
                          [](const testing::TestParamInfo<WayOut>& info) { return info.param.name; });
 
-// The sound toggle: 0 becomes 1 and anything else 0; the registry hears of
-// it only when the main window closes.
+// The sound toggle, by a tap on the switch or the key M: 0 becomes 1 and
+// anything else 0, and the registry hears of it at once (a killed program
+// never gets to the exit path), and again at exit.
 struct Toggle {
     std::optional<uint32_t> stored;
     int taps;
@@ -93,28 +94,65 @@ void PrintTo(const Toggle& t, std::ostream* os) {
     *os << (t.stored ? std::to_string(*t.stored) : "none") << " tapped " << t.taps;
 }
 
-class SoundToggle : public testing::TestWithParam<Toggle> {};
+class SoundToggle : public testing::TestWithParam<std::tuple<Toggle, const char*>> {};
 
-TEST_P(SoundToggle, SavedOnlyAtExit) {
-    ScriptRun run({.sound_off = GetParam().stored, .high_score = std::nullopt});
+TEST_P(SoundToggle, SavedAtOnceAndAtExit) {
+    const auto& [toggle, way] = GetParam();
+    ScriptRun run({.sound_off = toggle.stored, .high_score = std::nullopt});
     std::string script = "tap 1029\n";
-    for (int i = 0; i < GetParam().taps; ++i) script += "tap 1038\ndump\n";
+    for (int i = 0; i < toggle.taps; ++i) script += std::string(way) + "\ndump\n";
     script += "tap 1\ndump\nclose\n";
     run.run(script);
-    ASSERT_EQ(run.dumps().size(), static_cast<size_t>(GetParam().taps) + 1);
-    for (int i = 0; i < GetParam().taps; ++i) {
+    ASSERT_EQ(run.dumps().size(), static_cast<size_t>(toggle.taps) + 1);
+    std::optional<uint32_t> value = toggle.stored;
+    for (int i = 0; i < toggle.taps; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(top_titles(run.dump(i)), (Titles{kAboutTitle, kMainTitle})) << "the dialog stays open";
-        EXPECT_EQ(dumped_value(run.dump(i), "SoundOff"), GetParam().stored);
+        value = value.value_or(0) == 0 ? 1 : 0;
+        EXPECT_EQ(dumped_value(run.dump(i), "SoundOff"), value);
     }
-    EXPECT_EQ(dumped_value(run.dumps().back(), "SoundOff"), GetParam().stored);
-    EXPECT_EQ(run.stored("SoundOff"), GetParam().saved);
+    EXPECT_EQ(dumped_value(run.dumps().back(), "SoundOff"), value);
+    EXPECT_EQ(run.stored("SoundOff"), toggle.saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SoundToggle,
-                         testing::Values(Toggle{std::nullopt, 1, 1}, Toggle{0, 1, 1}, Toggle{0, 2, 0}, Toggle{1, 1, 0},
-                                         Toggle{1, 2, 1}, Toggle{2, 1, 0}, Toggle{2, 2, 1}, Toggle{0xFFFFFFFF, 1, 0},
-                                         Toggle{1, 0, 1}));
+                         testing::Combine(testing::Values(Toggle{std::nullopt, 1, 1}, Toggle{0, 1, 1}, Toggle{0, 2, 0},
+                                                          Toggle{1, 1, 0}, Toggle{1, 2, 1}, Toggle{2, 1, 0},
+                                                          Toggle{2, 2, 1}, Toggle{0xFFFFFFFF, 1, 0}, Toggle{1, 0, 1}),
+                                          testing::Values("tap 1038", "key m")));
+
+// M on any button of the About box is the switch; in the credits box it is a letter.
+TEST(SoundKey, InTheCreditsBoxTypesALetter) {
+    ScriptRun run({.sound_off = 0, .high_score = std::nullopt});
+    run.run("tap 1029\ntap 1033\nkey m\ndump\n");
+    ASSERT_EQ(run.dumps().size(), 1u);
+    EXPECT_EQ(dumped_value(run.dump(0), "SoundOff"), 0u);
+    EXPECT_EQ(control_text(run.dump(0), kAboutTitle, 1033).size(), credits_utf8().size() + 1);
+}
+
+// M in the main window is the same switch: the game plays silently from
+// then on, and the setting is stored at once.
+struct MainKeys {
+    const char* keys;
+    bool muted;
+};
+
+class SoundKeyInTheMainWindow : public testing::TestWithParam<MainKeys> {};
+
+TEST_P(SoundKeyInTheMainWindow, MutesTheGame) {
+    ScriptRun run;
+    run.run(std::string(GetParam().keys) + "dump\ntap 1025\ndump\n");
+    ASSERT_EQ(run.dumps().size(), 2u);
+    const size_t before = run.dump(0)["sounds"].array().size();
+    const size_t after = run.dump(1)["sounds"].array().size();
+    EXPECT_EQ(after == before, GetParam().muted) << "the new game's roll sounds unless muted";
+    EXPECT_EQ(dumped_value(run.dump(0), "SoundOff").value_or(0), GetParam().muted ? 1u : 0u);
+    EXPECT_EQ(top_titles(run.dump(0)), (Titles{kMainTitle}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SoundKeyInTheMainWindow,
+                         testing::Values(MainKeys{"", false}, MainKeys{"key m\n", true},
+                                         MainKeys{"key m\nkey m\n", false}));
 
 TEST(CreditsBox, HoldsTheCreditsRightAfterOpening) {
     ScriptRun run;

@@ -8,6 +8,7 @@
 #include "app/control_map.h"
 #include "dialogs/about_dialog.h"
 #include "glyph_pixels.h"
+#include "user/input.h"
 #include "support/game_harness.h"
 
 namespace dialogs_test {
@@ -160,6 +161,27 @@ TEST_F(SoundButtonPixels, EachTapShowsOrHidesTheOverlayAtOnce) {
     ASSERT_EQ(AppState.SoundOff, 0u);
     EXPECT_EQ(mismatches_at_glyph_origin(sound(about), opaque_pixels(SoundGlyph)), 0);
     EXPECT_EQ(pure_red_in_picture_area(sound(about)), 0);
+}
+
+// The key M on the About box's buttons stands for the tap, picture and all.
+TEST_F(SoundButtonPixels, KeyMShowsOrHidesTheOverlayAtOnce) {
+    ModelessDialog about(AboutDialog, AboutDialogProc, game.main());
+    for (int id : {IDOK, HallOfFameButton}) {
+        SCOPED_TRACE(id);
+        SetFocus(about.control(id));
+        win::input::key('M', true);
+        win::input::key('M', false);
+        pump_all();
+        ASSERT_EQ(AppState.SoundOff, id == IDOK ? 1u : 0u);
+        if (id == IDOK) {
+            EXPECT_EQ(mismatches_at_glyph_origin(sound(about), opaque_pixels(SoundOffOverlay)), 0);
+            EXPECT_EQ(uncovered_speaker_mismatches(sound(about)), 0);
+        } else {
+            EXPECT_EQ(mismatches_at_glyph_origin(sound(about), opaque_pixels(SoundGlyph)), 0);
+            EXPECT_EQ(pure_red_in_picture_area(sound(about)), 0);
+        }
+    }
+    EXPECT_TRUE(IsWindowVisible(about.hwnd())) << "the dialog stays open";
 }
 
 TEST_F(SoundButtonPixels, OverlayStaysWhenTheFocusMovesOn) {

@@ -29,7 +29,7 @@ TEST(MainAcceleratorTable, HoldsEveryKeyOfThePlayer) {
         {v, '4', KeyPickDie1 + 3},  {v, '5', KeyPickDie1 + 4}, {v, VK_SPACE, KeyPlay},
         {v, VK_RETURN, KeyPlay},    {v, VK_DOWN, KeyNextRow},  {v, VK_RIGHT, KeyNextRow},
         {v, VK_UP, KeyPreviousRow}, {v, VK_LEFT, KeyPreviousRow}, {v, 'N', KeyNewGame},
-        {v, VK_F1, KeyAbout},       {v | 0x80, 'H', KeyAdvisor},
+        {v, VK_F1, KeyAbout},       {v, 'H', KeyAdvisor},      {v | 0x80, 'M', KeySound},
     };
     ASSERT_EQ(table.size(), expected.size());
     for (size_t i = 0; i < table.size(); ++i) {
@@ -41,7 +41,7 @@ TEST(MainAcceleratorTable, HoldsEveryKeyOfThePlayer) {
 
 // The keys' commands lie clear of every control of the three windows.
 TEST(MainAcceleratorTable, CommandsAreNoControlIdentifier) {
-    for (int command = KeyPickDie1; command <= KeyAdvisor; ++command) {
+    for (int command = KeyPickDie1; command <= KeySound; ++command) {
         EXPECT_GT(command, SoundButton);
         EXPECT_LT(command, 0xFFFF);
     }

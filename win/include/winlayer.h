@@ -37,4 +37,8 @@ BOOL WinLayerSetRandomState(const RANDOMSTATE* state);
 // the line.
 typedef int(CALLBACK* SCRIPTCOMMANDPROC)(const char* arguments, char* reply, int replySize);
 BOOL WinLayerAddScriptCommand(const char* name, SCRIPTCOMMANDPROC proc);
+// The same for a command that changes nothing of the program (as `dump`):
+// the line after it at the same script time runs at once, rather than wait
+// for the program to be idle, which it is not during an animation.
+BOOL WinLayerAddReadingScriptCommand(const char* name, SCRIPTCOMMANDPROC proc);
 void WINAPI RegisterScriptExtensions(void);

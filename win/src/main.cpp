@@ -46,6 +46,7 @@ constexpr const char* kOptions =
     "  --scale N       show the screen N times enlarged (default: as large as fits)\n"
     "  --script FILE   carry out the automation script FILE, or standard input for -\n"
     "  --review FILE   replay the script FILE headless and review every decision\n"
+    "  --json          with --review: the review as one line of JSON, with control identifiers\n"
     "  --record FILE   write the input of this run to FILE as a script that replays it\n"
     "  --help          show this help\n"
     "  --version       show the version\n";
@@ -54,7 +55,7 @@ void print_usage(std::FILE* to) {
     const char* name = win::program::name();
     std::fprintf(to, "usage: %s [--headless] [--seed N] [--screen WxH] [--scale N] [--script FILE|-] [--record FILE]\n",
                  name);
-    std::fprintf(to, "       %s --review FILE [--seed N]\n", name);
+    std::fprintf(to, "       %s --review FILE [--seed N] [--json]\n", name);
     std::fprintf(to, "       %s --help | --version\n\n%s", name, kOptions);
 }
 
@@ -98,6 +99,7 @@ std::unique_ptr<win::Host> load_sdl_host(std::string& error) {
 enum class Parsed { Run, Help, Version, Bad };
 
 bool g_review = false;  // --review: the script is replayed and reviewed
+bool g_review_json = false;  // --json: the review for programs
 
 struct CommandLine {
     win::Options options;
@@ -160,7 +162,7 @@ Parsed parse_command_line(int argc, char** argv, CommandLine& line) {
         std::string_view arg = argv[i];
         std::string_view name = arg.substr(0, arg.find('='));
         const bool inline_value = name.size() < arg.size();
-        const bool is_flag = name == "--help" || name == "--version" || name == "--headless";
+        const bool is_flag = name == "--help" || name == "--version" || name == "--headless" || name == "--json";
         const bool takes_value = name == "--seed" || name == "--screen" || name == "--scale" || name == "--script" ||
                                  name == "--review" || name == "--record";
         if (!is_flag && !takes_value) {
@@ -175,6 +177,8 @@ Parsed parse_command_line(int argc, char** argv, CommandLine& line) {
             }
             if (name == "--headless")
                 line.options.headless = true;
+            else if (name == "--json")
+                g_review_json = true;
             else if (request == Parsed::Run)
                 request = name == "--help" ? Parsed::Help : Parsed::Version;
             continue;
@@ -189,6 +193,10 @@ Parsed parse_command_line(int argc, char** argv, CommandLine& line) {
             return Parsed::Bad;
         }
         if (!take_value(name, value, line)) return Parsed::Bad;
+    }
+    if (g_review_json && !g_review) {
+        line.problem = "--json goes only with --review";
+        return Parsed::Bad;
     }
     return request;
 }
@@ -288,10 +296,11 @@ int main(int argc, char** argv) {
             if (!options.seed) options.seed = seed_named_in(*text);
             // The review itself comes once the script's last line has settled,
             // checked as any line of the script is.
-            win::automation::extension_accepts(win::automation::find_extension("review"), "");
             win::automation::Line review = script->back();
             review.command = win::automation::Command::Extension;
             review.extension = "review";
+            review.arguments = g_review_json ? "json" : "";
+            win::automation::extension_accepts(win::automation::find_extension("review"), review.arguments);
             script->insert(script->end() - 1, review);
         }
     }
@@ -350,6 +359,20 @@ int main(int argc, char** argv) {
 
     static WCHAR command_line[] = u"";
     int result = WinMain(GetModuleHandleW(nullptr), nullptr, command_line, SW_SHOWNORMAL);
+    // A reviewed script that ends the program itself (`key Escape`, `close`:
+    // how every recording made at the desktop ends) never came to the review
+    // line, which the end of the process follows at once: the review covers
+    // the games up to there.
+    if (g_review) {
+        auto review = win::automation::run_extension(win::automation::find_extension("review"),
+                                                     g_review_json ? "json" : "");
+        if (!review) {
+            std::fprintf(stderr, "%s: the review failed\n", win::program::name());
+            win::runtime::end_process(2);
+        }
+        std::fwrite(review->data(), 1, review->size(), stdout);
+        std::fputc('\n', stdout);
+    }
 #ifndef __EMSCRIPTEN__
     if (win::ipc::brought_another_forward()) report_second_start(argc > 1);
 #endif

@@ -3,12 +3,18 @@
 #include <winlayer.h>
 
 #include <map>
+#include <set>
 
 namespace win::automation {
 namespace {
 
 std::map<std::string, SCRIPTCOMMANDPROC, std::less<>>& commands() {
     static std::map<std::string, SCRIPTCOMMANDPROC, std::less<>> registered;
+    return registered;
+}
+
+std::set<std::string, std::less<>>& reading_commands() {
+    static std::set<std::string, std::less<>> registered;
     return registered;
 }
 
@@ -34,6 +40,8 @@ SCRIPTCOMMANDPROC find_extension(std::string_view name) {
     return found == commands().end() ? nullptr : found->second;
 }
 
+bool extension_only_reads(std::string_view name) { return reading_commands().count(name) > 0; }
+
 bool extension_accepts(SCRIPTCOMMANDPROC proc, const std::string& arguments) {
     return proc(arguments.c_str(), nullptr, 0) >= 0;
 }
@@ -57,5 +65,11 @@ BOOL WinLayerAddScriptCommand(const char* name, SCRIPTCOMMANDPROC proc) {
     using namespace win::automation;
     if (!name || !proc || !is_word(name) || is_builtin(name) || find_extension(name)) return FALSE;
     commands().emplace(name, proc);
+    return TRUE;
+}
+
+BOOL WinLayerAddReadingScriptCommand(const char* name, SCRIPTCOMMANDPROC proc) {
+    if (!WinLayerAddScriptCommand(name, proc)) return FALSE;
+    win::automation::reading_commands().emplace(name);
     return TRUE;
 }

@@ -13,6 +13,9 @@ namespace win::automation {
 // The procedure of a registered command, or null.
 SCRIPTCOMMANDPROC find_extension(std::string_view name);
 
+// Whether the command was added as one that changes nothing.
+bool extension_only_reads(std::string_view name);
+
 // Whether the command accepts these arguments.
 bool extension_accepts(SCRIPTCOMMANDPROC proc, const std::string& arguments);
 

@@ -227,7 +227,10 @@ Fault parse_command(std::string_view content, Line& line, std::optional<uint32_t
 // Lines that change nothing of the program let the next line run at once;
 // after any other the next line at the same time waits for the program to
 // be idle again.
-bool changes_program(Command command) { return command != Command::Dump && command != Command::Screenshot; }
+bool changes_program(const Line& line) {
+    if (line.command == Command::Extension) return !extension_only_reads(line.extension);
+    return line.command != Command::Dump && line.command != Command::Screenshot;
+}
 
 }  // namespace
 
@@ -259,7 +262,7 @@ std::variant<Script, ParseError> parse_script(std::string_view text) {
         }
         line.time_ms = time;
         line.after_input = !after_wait && next_needs_idle;
-        next_needs_idle = changes_program(line.command) || line.after_input;
+        next_needs_idle = changes_program(line) || line.after_input;
         after_wait = false;
         script.push_back(std::move(line));
     }

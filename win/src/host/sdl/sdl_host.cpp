@@ -52,6 +52,11 @@ public:
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // Touch is handled as touch; its synthetic mouse events would double it.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        // The click that brings the window to the front acts, as on Win32:
+        // the layer activates the window it hits and then delivers it. SDL's
+        // X11 backend would drop a press that follows the focus within 10 ms,
+        // which is every click a click-to-focus window manager passes on.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = SDL_GetError();
             return false;
