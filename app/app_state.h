@@ -17,6 +17,7 @@ struct AppStateRecord {
     LONG BannerTaps;
     LONG HighScore;
     DWORD SoundOff;
+    DWORD ReduceMotion;  // nonzero: rolls and celebrations without motion
     BOOL Rolling;
     POINT DieRowOrigin;
     HICON FaceIcons[6];

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/control_map.h"
+#include "app/reduced_motion.h"
 #include "sound/game_sound.h"
 
 enum { FrameMs = 33, SettleMs = 20, FaceTextSize = 32 };
@@ -21,6 +22,17 @@ LPCWSTR RandomFaceText(LONG n) {
     return FaceTextBuffer;
 }
 
+// Without motion the die makes the same draws as the tumbling roll, so a
+// seed gives the same dice either way, but shows only the face it lands on,
+// with one rattle and no pauses.
+static void RollDieStill(HWND die) {
+    WCHAR face[FaceTextSize];
+    face[0] = 0;
+    for (LONG frame = 0; frame < RandomUpTo(4) + 3; ++frame) lstrcpyW(face, RandomFaceText(6));
+    PlayGameSound(TEXT("DiceRoll"));
+    SetWindowTextW(die, face);
+}
+
 BOOL RollDie(HWND dialog, int id) {
     HWND die = GetDlgItem(dialog, id);
     if (SendMessageW(die, BM_GETCHECK, 0, 0) == 0) return 1;
@@ -28,11 +40,14 @@ BOOL RollDie(HWND dialog, int id) {
     // die paints no background tile.
     UpdateWindow(GetDlgItem(dialog, BannerPicture));
     AppState.Rolling = 1;
-    for (LONG frame = 0; frame < RandomUpTo(4) + 3; ++frame) {
-        PlayGameSound(TEXT("DiceRoll"));
-        SetWindowTextW(die, RandomFaceText(6));
-        if (AppState.MainWindow) Sleep(FrameMs);
-    }
+    if (MotionReduced())
+        RollDieStill(die);
+    else
+        for (LONG frame = 0; frame < RandomUpTo(4) + 3; ++frame) {
+            PlayGameSound(TEXT("DiceRoll"));
+            SetWindowTextW(die, RandomFaceText(6));
+            if (AppState.MainWindow) Sleep(FrameMs);
+        }
     AppState.Rolling = 0;
     SendMessageW(die, BM_SETCHECK, 0, 0);
     if (AppState.MainWindow) Sleep(SettleMs);

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/control_map.h"
 #include "app/pump.h"
+#include "app/reduced_motion.h"
 #include "dialogs/about_dialog.h"
 #include "dice/die_control.h"
 #include "dice/rolling.h"
@@ -66,6 +67,7 @@ static void InitMainDialog(HWND window) {
     MoveWindow(GetDlgItem(window, NewGameButton), origin.x, origin.y, GlyphButtonSize, GlyphButtonSize, TRUE);
     AppState.HighScore = (LONG)LoadHighScore();
     AppState.SoundOff = LoadSoundOff();
+    AppState.ReduceMotion = LoadReduceMotion();
     SetWindowLongW(window, GWL_STYLE, GetWindowLongW(window, GWL_STYLE) | WS_SYSMENU);
     InstallBannerZones(GetDlgItem(window, BannerPicture));
 }
@@ -99,7 +101,7 @@ static void BannerGesture(void) {
     PlaySoundW(TEXT("HighScore"), AppState.Instance, SND_RESOURCE);
     PumpMessages();
     Sleep(0);
-    BounceDice();
+    if (!MotionReduced()) BounceDice();
     AppState.BannerTaps = 0;
 }
 
@@ -113,7 +115,7 @@ static void EndGame(void) {
         PlayGameSound(TEXT("HIGHSCORE"));
         AppState.HighScore = GetTotalScore();
         SaveHighScore((DWORD)AppState.HighScore);
-        BounceDice();
+        if (!MotionReduced()) BounceDice();
     } else {
         PlayGameSound(TEXT("GAMEOVER"));
     }

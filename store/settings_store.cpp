@@ -34,6 +34,8 @@ BOOL SaveValue(LPCWSTR name, DWORD value) {
 
 DWORD LoadSoundOff(void) { return LoadValue(TEXT("SoundOff")); }
 BOOL SaveSoundOff(DWORD value) { return SaveValue(TEXT("SoundOff"), value); }
+// Set by the user (or a test) in the store; the game never writes it.
+DWORD LoadReduceMotion(void) { return LoadValue(TEXT("ReduceMotion")); }
 DWORD LoadHighScore(void) { return LoadValue(TEXT("HighScore")); }
 BOOL SaveHighScore(DWORD value) { return SaveValue(TEXT("HighScore"), value); }
 DWORD LoadHighestLeftSide(void) { return LoadValue(TEXT("HighestLeftSide")); }

@@ -14,6 +14,7 @@ BOOL SaveValue(LPCWSTR name, DWORD value);
 
 DWORD LoadSoundOff(void);
 BOOL SaveSoundOff(DWORD value);
+DWORD LoadReduceMotion(void);
 DWORD LoadHighScore(void);
 BOOL SaveHighScore(DWORD value);
 // The best upper subtotal and lower total so far: each kept when the

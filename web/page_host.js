@@ -249,6 +249,15 @@ mergeInto(LibraryManager.library, {
     document.title = UTF8ToString(title);
   },
 
+  // Asked at every use, so a change of the system's setting counts at once.
+  qce_reduced_motion: function() {
+    try {
+      return typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+    } catch (e) {
+      return 0;
+    }
+  },
+
   qce_play__deps: ['$QcePage', 'qce_stop'],
   qce_play: function(samples, count, rate) {
     _qce_stop();

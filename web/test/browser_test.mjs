@@ -256,6 +256,43 @@ async function pointerGame(browser, url) {
   await page.close();
 }
 
+// With the browser's reduced-motion setting each rolled die starts one
+// "DiceRoll" in Web Audio (and five of a kind its sound), and the dice are
+// those of the same taps on the headless host, which rolls with motion.
+async function reducedMotion(browser, url) {
+  const heard = runHeadless('tap 1025\ndump new.json\ntap 1000\ntap 1002\ntap 1005\ndump roll.json\n', 'motion');
+  const faces = (state) => state.windows[0].children.filter((w) => w.id >= 1000 && w.id <= 1004).map((w) => w.text).join('');
+  const expected = ['new.json', 'roll.json'].map((name) => faces(JSON.parse(readFileSync(join(heard, name), 'utf8'))));
+
+  const page = await newPage(browser);
+  await page.emulateMediaFeatures([{name: 'prefers-reduced-motion', value: 'reduce'}]);
+  await page.goto(url);
+  await page.evaluate(() => localStorage.clear());
+  await page.goto(`${url}?seed=${seed}`);
+  await idle(page);
+  check(await page.evaluate(() => matchMedia('(prefers-reduced-motion: reduce)').matches),
+        'the page prefers reduced motion');
+  const tap = async (id) => {
+    const before = await soundsStarted(page);
+    const point = await pagePoint(page, controlCentre(await dump(page), id));
+    await page.mouse.click(point.x, point.y);
+    await idle(page);
+    return (await soundsStarted(page)) - before;
+  };
+  const fiveOfAKind = (dice) => (new Set(dice).size === 1 ? 1 : 0);
+  const rolls = [];
+  rolls.push({what: 'new game', dice: 5, sounds: await tap(1025), faces: faces(await dump(page))});
+  await tap(1000);
+  await tap(1002);
+  rolls.push({what: 'roll of two dice', dice: 2, sounds: await tap(1005), faces: faces(await dump(page))});
+  rolls.forEach((roll, i) => {
+    check(roll.sounds === roll.dice + fiveOfAKind(roll.faces),
+          `reduced motion: the ${roll.what} started ${roll.sounds} sound(s), one "DiceRoll" per die`);
+    check(roll.faces === expected[i], `reduced motion: the ${roll.what} shows ${roll.faces}, as with motion (${expected[i]})`);
+  });
+  await page.close();
+}
+
 // A whole game run by ?script= in the page; its dump and screenshot come to
 // the page, the best score is in localStorage and still there after a reload.
 // A whole game by script, from the first start: the script (it dumps the
@@ -721,6 +758,7 @@ try {
   await servedAsAGame(site.url);
   await browserGetsCompressed(browser, site.url);
   await pointerGame(browser, site.url);
+  await reducedMotion(browser, site.url);
   await sameScriptBothWays(browser, site.url);
   await badScriptLine(browser, site.url);
   await tapBesideTheScreen(browser, site.url);

@@ -641,6 +641,13 @@ DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
 int GetSystemMetrics(int index);
 
+// System parameters: only SPI_GETCLIENTAREAANIMATION, which stores in the BOOL
+// that pvParam points to whether the user wants animations inside windows
+// (FALSE: they asked for reduced motion). Other actions fail with
+// ERROR_INVALID_PARAMETER.
+#define SPI_GETCLIENTAREAANIMATION 0x1042
+BOOL SystemParametersInfoW(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);
+
 // Caret.
 BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);
 BOOL DestroyCaret(void);

@@ -87,6 +87,10 @@ public:
     virtual void stop_sound() = 0;
 
     virtual bool is_headless() const = 0;
+
+    // Whether the user wants animations inside windows; a page answers from
+    // its reduced-motion preference, hosts with no such setting say yes.
+    virtual bool client_area_animation() { return true; }
 };
 
 std::unique_ptr<Host> make_sdl_host();

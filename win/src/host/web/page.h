@@ -26,6 +26,10 @@ void qce_present(const uint8_t* rgba, int width, int height);
 
 void qce_set_title(const char* utf8);
 
+// 1 when the page's user prefers reduced motion (the media query
+// prefers-reduced-motion: reduce), else 0.
+int qce_reduced_motion();
+
 // Plays mono samples at their rate, stopping what still plays.
 void qce_play(const int16_t* samples, int count, int sample_rate);
 void qce_stop();

@@ -88,6 +88,7 @@ public:
     }
     void stop_sound() override { qce_stop(); }
     bool is_headless() const override { return false; }
+    bool client_area_animation() override { return qce_reduced_motion() == 0; }
 
 private:
     void handle(const int32_t* event) {
