@@ -1,8 +1,9 @@
 // The table of this game's rules, solved once per user and kept in
 // $XDG_CACHE_HOME/quintroce (default ~/.cache/quintroce) in the table's file
-// format. A file that does not read back whole and made for these rules, is
-// no regular file, or lies in a directory that someone else can write is
-// solved again and replaced, never trusted.
+// format (advisor/core/table_file.h), read and written through the system's
+// side of the cache (cache_file.h). A file that does not read back whole and
+// made for these rules, is no regular file, or lies in a directory that
+// someone else can write is solved again and replaced, never trusted.
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
 // Starts the game in this page. The query string is its command line:
-//   ?seed=N  ?screen=WxH  ?scale=N  ?script=TEXT (the lines of an automation
-//   script, URL-encoded)
+//   ?seed=N  ?screen=WxH (default 204x270)  ?scale=N  ?script=TEXT (the lines
+//   of an automation script, URL-encoded)
 // window.quintroce is the page's side of the automation interface: what the
 // program printed (a dump without a file), the files its script wrote (dump
 // FILE, screenshot FILE) once it has ended, the state dump on call, and a
@@ -12,6 +12,11 @@
   ['seed', 'screen', 'scale'].forEach(function (name) {
     if (query.has(name)) args.push('--' + name, query.get(name));
   });
+  // The page's screen is just large enough for what the game shows on it:
+  // the main window (204x190) with the advisor's strip below it, and the
+  // About box (200x226) centred over them. The handheld's 240x320 would
+  // leave a border that costs the game a sixth of a phone's width.
+  if (!query.has('screen')) args.push('--screen', '204x270');
   var script = query.get('script');
   if (script !== null) args.push('--script', '/run/script.txt');
 
@@ -44,6 +49,14 @@
       var text = Module.UTF8ToString(pointer);
       Module._free(pointer);
       return JSON.parse(text);
+    },
+
+    // The screen as the program drew it: RGBA bytes, row after row, at the
+    // canvas's size (null once the program has ended).
+    screen: function () {
+      if (api.exitStatus !== null) return null;
+      var canvas = Module.canvas, pointer = Module._quintroce_screen();
+      return Module.HEAPU8.slice(pointer, pointer + canvas.width * canvas.height * 4);
     },
 
     // Time in the program and frames drawn, to measure the cost of a frame.

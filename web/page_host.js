@@ -9,11 +9,11 @@ mergeInto(LibraryManager.library, {
     width: 0,
     height: 0,
     scale: 0,
+    insetProbe: null,
     queue: [],
     resume: null,      // ends the current qce_wait
     woken: false,      // qce_wake() came while the program was not waiting
     idle: false,       // waiting for a message with nothing to do
-    frame: 0,          // the address of the newest frame not drawn yet
     frameRequested: false,
     framesDrawn: 0,
     busyMs: 0,         // time spent in the program, between waits
@@ -37,18 +37,40 @@ mergeInto(LibraryManager.library, {
               Math.floor((event.clientY - rect.top) * QcePage.height / rect.height)];
     },
 
-    // The largest whole factor of device pixels that fits the window (or the
-    // one asked for), centred on whole device pixels with black around it.
+    // The page's safe area, in CSS pixels from each edge: what a notch or a
+    // rounded corner leaves of the page (env(safe-area-inset-*), 0 where
+    // the browser knows none), read through an element of no size.
+    insets: function() {
+      if (!QcePage.insetProbe) {
+        var probe = QcePage.insetProbe = document.createElement('div');
+        probe.setAttribute('aria-hidden', 'true');
+        probe.style.cssText = 'position:fixed;top:0;left:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+            'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) ' +
+            'env(safe-area-inset-left)';
+        document.body.appendChild(probe);
+      }
+      var style = getComputedStyle(QcePage.insetProbe);
+      return {top: parseFloat(style.paddingTop) || 0, right: parseFloat(style.paddingRight) || 0,
+              bottom: parseFloat(style.paddingBottom) || 0, left: parseFloat(style.paddingLeft) || 0};
+    },
+
+    // The largest whole factor of device pixels that fits the page's safe
+    // area (or the one asked for), centred in it on whole device pixels
+    // with black around it. The layout viewport is what is fitted, so a
+    // pinch zoom enlarges the page rather than making the screen smaller.
     layout: function() {
       var ratio = window.devicePixelRatio || 1;
-      var wide = Math.floor(window.innerWidth * ratio), high = Math.floor(window.innerHeight * ratio);
+      var root = document.documentElement, inset = QcePage.insets();
+      var left = Math.round(inset.left * ratio), top = Math.round(inset.top * ratio);
+      var wide = Math.floor((root.clientWidth - inset.left - inset.right) * ratio);
+      var high = Math.floor((root.clientHeight - inset.top - inset.bottom) * ratio);
       var factor = QcePage.scale ||
           Math.max(1, Math.min(Math.floor(wide / QcePage.width), Math.floor(high / QcePage.height)));
       var style = QcePage.canvas.style;
       style.width = (QcePage.width * factor / ratio) + 'px';
       style.height = (QcePage.height * factor / ratio) + 'px';
-      style.left = (Math.max(0, Math.floor((wide - QcePage.width * factor) / 2)) / ratio) + 'px';
-      style.top = (Math.max(0, Math.floor((high - QcePage.height * factor) / 2)) / ratio) + 'px';
+      style.left = ((left + Math.max(0, Math.floor((wide - QcePage.width * factor) / 2))) / ratio) + 'px';
+      style.top = ((top + Math.max(0, Math.floor((high - QcePage.height * factor) / 2))) / ratio) + 'px';
     },
 
     // Browsers allow sound only from a gesture: the first tap or key starts it.
@@ -88,22 +110,28 @@ mergeInto(LibraryManager.library, {
       return chars.length === 1 && event.key.length <= 2 ? chars[0].codePointAt(0) : 0;
     },
 
+    // The host hands over the parts of the screen that changed since the
+    // last frame (qce_take_frame): {the RGBA frame's address, their count,
+    // then x, y, width, height of each}; only those are put on the canvas.
     draw: function() {
       QcePage.frameRequested = false;
-      if (!QcePage.frame) return;
       var started = performance.now();
-      var bytes = new Uint8ClampedArray(HEAPU8.buffer, QcePage.frame, QcePage.width * QcePage.height * 4);
-      QcePage.context.putImageData(new ImageData(bytes, QcePage.width, QcePage.height), 0, 0);
-      QcePage.frame = 0;
+      var taken = _qce_take_frame() >> 2, count = taken ? HEAP32[taken + 1] : 0;
+      if (count) {
+        var bytes = new Uint8ClampedArray(HEAPU8.buffer, HEAPU32[taken], QcePage.width * QcePage.height * 4);
+        var image = new ImageData(bytes, QcePage.width, QcePage.height);
+        for (var i = 0, at = taken + 2; i < count; ++i, at += 4)
+          QcePage.context.putImageData(image, 0, 0, HEAP32[at], HEAP32[at + 1], HEAP32[at + 2], HEAP32[at + 3]);
+      }
       QcePage.busyMs += performance.now() - started;
-      if (QcePage.framesDrawn++ === 0 && Module['onFirstFrame']) Module['onFirstFrame'](performance.now());
+      if (count && QcePage.framesDrawn++ === 0 && Module['onFirstFrame']) Module['onFirstFrame'](performance.now());
       QcePage.settle();
     },
 
     // Hands idleness to whoever waits for it (the page's whenIdle): the
     // program waits for a message and what it drew is on the canvas.
     settle: function() {
-      if (!QcePage.idle || QcePage.frame || QcePage.queue.length) return;
+      if (!QcePage.idle || QcePage.frameRequested || QcePage.queue.length) return;
       var waiters = QcePage.idleWaiters;
       QcePage.idleWaiters = [];
       waiters.forEach(function(resolve) { resolve(); });
@@ -238,8 +266,7 @@ mergeInto(LibraryManager.library, {
   },
 
   qce_present__deps: ['$QcePage'],
-  qce_present: function(rgba, width, height) {
-    QcePage.frame = rgba;
+  qce_present: function() {
     if (QcePage.frameRequested) return;
     QcePage.frameRequested = true;
     requestAnimationFrame(QcePage.draw);

@@ -25,7 +25,7 @@ find_program(QUINTROCE_NODE node REQUIRED)
 # the real file system, and the game becomes quintroce.js and quintroce.wasm
 # beside the page.
 function(quintroce_web_site)
-  foreach(tool rescomp wavgen)
+  foreach(tool rescomp wavgen artconv)
     set_target_properties(${tool} PROPERTIES CROSSCOMPILING_EMULATOR ${QUINTROCE_NODE})
     target_link_options(${tool} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
       -sWASM_ASYNC_COMPILATION=0)
@@ -44,8 +44,8 @@ function(quintroce_web_site)
     # Nothing in the first 64 KiB, as on Win32: resource names (pointers)
     # must not pass for resource numbers (the web host checks at start).
     -sGLOBAL_BASE=65536
-    -sEXPORTED_FUNCTIONS=['_main','_quintroce_dump','_free']
-    -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']
+    -sEXPORTED_FUNCTIONS=['_main','_quintroce_dump','_quintroce_screen','_qce_take_frame','_free']
+    -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','HEAPU8']
     --js-library ${web}/page_host.js)
 
   set(copied)

@@ -17,7 +17,8 @@
 
 enum { LaneBlock = 4, MaxUpperPoints = 64 };
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+// The clones are picked at load time through ifunc, which only ELF targets have.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__) && !defined(__EMSCRIPTEN__)
 #define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define VECTOR_CLONES

@@ -1,29 +1,13 @@
 #include "advisor/core/table_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 
 namespace {
 
 const char kMagic[16] = "QuintroCE table";
 const uint32_t kFormatVersion = 1;
-
-struct Header {
-    char magic[16];
-    uint32_t version;
-    uint32_t categories;
-    uint32_t subtotals;
-    uint32_t endianCheck;  // 0x01020304 as written by this machine
-    uint64_t rules;        // fingerprint of the rules the table was solved for
-    uint64_t values;
-    uint64_t checksum;     // of everything after the header
-};
 
 // FNV-1a, 64 bits.
 uint64_t Hash(const void* data, size_t size, uint64_t hash = 14695981039346656037ull) {
@@ -48,8 +32,8 @@ uint64_t Checksum(const AdvisorTable& table) {
     return Hash(table.highestSubtotal.data(), table.highestSubtotal.size() * sizeof(short), hash);
 }
 
-Header HeaderFor(const AdvisorRules& rules, const AdvisorTable& table) {
-    Header header;
+TableFileHeader HeaderFor(const AdvisorRules& rules, const AdvisorTable& table) {
+    TableFileHeader header;
     std::memset(&header, 0, sizeof header);
     std::memcpy(header.magic, kMagic, sizeof kMagic);
     header.version = kFormatVersion;
@@ -82,60 +66,35 @@ bool ValuesPossible(const AdvisorTable& table, const AdvisorRules& rules) {
     return true;
 }
 
-bool ReadExactly(int fd, void* data, size_t size) {
-    char* bytes = static_cast<char*>(data);
-    while (size > 0) {
-        ssize_t got = read(fd, bytes, size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        bytes += got;
-        size -= (size_t)got;
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const void* data, size_t size) {
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t put = write(fd, bytes, size);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        bytes += put;
-        size -= (size_t)put;
-    }
-    return true;
-}
-
 }  // namespace
 
-bool ReadAdvisorTable(int fd, const AdvisorRules& rules, AdvisorTable* table) {
+void PrepareTableFileRead(const AdvisorRules& rules, TableFileHeader* header, AdvisorTable* table,
+                          TableFileSpan parts[TableFileParts]) {
     const uint64_t states = uint64_t(1) << rules.categories;
     const uint64_t subtotals = (uint64_t)rules.bonusThreshold + 1;
-    const uint64_t size = sizeof(Header) + states * subtotals * sizeof(double) + states * sizeof(short);
-    struct stat st;
-    Header header;
-    AdvisorTable loaded;
-    loaded.categories = rules.categories;
-    loaded.subtotals = (int)subtotals;
-    loaded.values.resize(states * subtotals);
-    loaded.highestSubtotal.resize(states);
-    // A longer or shorter file is no table of ours.
-    bool read = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (uint64_t)st.st_size == size &&
-                ReadExactly(fd, &header, sizeof header) &&
-                ReadExactly(fd, loaded.values.data(), loaded.values.size() * sizeof(double)) &&
-                ReadExactly(fd, loaded.highestSubtotal.data(), loaded.highestSubtotal.size() * sizeof(short));
-    if (!read || std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kFormatVersion ||
+    table->categories = rules.categories;
+    table->subtotals = (int)subtotals;
+    table->values.resize(states * subtotals);
+    table->highestSubtotal.resize(states);
+    parts[0] = {header, sizeof *header};
+    parts[1] = {table->values.data(), table->values.size() * sizeof(double)};
+    parts[2] = {table->highestSubtotal.data(), table->highestSubtotal.size() * sizeof(short)};
+}
+
+bool TableFileAccepted(const AdvisorRules& rules, const TableFileHeader& header, const AdvisorTable& table) {
+    const uint64_t states = uint64_t(1) << rules.categories;
+    const uint64_t subtotals = (uint64_t)rules.bonusThreshold + 1;
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kFormatVersion ||
         header.endianCheck != 0x01020304u || header.categories != (uint32_t)rules.categories ||
         header.subtotals != subtotals || header.values != states * subtotals || header.rules != RulesFingerprint(rules))
         return false;
-    if (Checksum(loaded) != header.checksum || !ValuesPossible(loaded, rules)) return false;
-    *table = std::move(loaded);
-    return true;
+    return Checksum(table) == header.checksum && ValuesPossible(table, rules);
 }
 
-bool WriteAdvisorTable(int fd, const AdvisorRules& rules, const AdvisorTable& table) {
-    Header header = HeaderFor(rules, table);
-    return WriteAll(fd, &header, sizeof header) &&
-           WriteAll(fd, table.values.data(), table.values.size() * sizeof(double)) &&
-           WriteAll(fd, table.highestSubtotal.data(), table.highestSubtotal.size() * sizeof(short)) && fsync(fd) == 0;
+void PrepareTableFileWrite(const AdvisorRules& rules, const AdvisorTable& table, TableFileHeader* header,
+                           TableFilePiece parts[TableFileParts]) {
+    *header = HeaderFor(rules, table);
+    parts[0] = {header, sizeof *header};
+    parts[1] = {table.values.data(), table.values.size() * sizeof(double)};
+    parts[2] = {table.highestSubtotal.data(), table.highestSubtotal.size() * sizeof(short)};
 }

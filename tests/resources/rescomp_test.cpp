@@ -18,8 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// rescomp is built into tools/ of the build tree, beside the program.
+// rescomp is built into tools/ of the build tree, beside the program, and
+// artconv beside it.
 fs::path rescomp_path() { return fs::path(QUINTROCE_EXECUTABLE).parent_path() / "tools" / "rescomp"; }
+fs::path artconv_path() { return fs::path(QUINTROCE_EXECUTABLE).parent_path() / "tools" / "artconv"; }
 
 fs::path fixtures_dir() { return fs::path(__FILE__).parent_path() / "fixtures"; }
 
@@ -73,6 +75,14 @@ protected:
         return bytes;
     }
 
+    // Runs artconv with the arguments; its status.
+    int convert(const std::string& arguments) {
+        std::string command = artconv_path().string() + " " + arguments + " 2> " + (dir_ / "artconv-errors.txt").string();
+        int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    std::string fixture(const char* name) const { return (fixtures_dir() / name).string(); }
+
     fs::path dir_;
     std::string output_;
 };
@@ -120,6 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"TwoCharacterKey", "9 ACCELERATORS\nBEGIN\n  \"ab\", 1\nEND\n", 3, "one character"},
         BadInput{"ShiftOnACharacter", "9 ACCELERATORS\nBEGIN\n  \"a\", 1, ASCII, SHIFT\nEND\n", 3, "VIRTKEY"},
         BadInput{"VirtualKeyNameAsAscii", "9 ACCELERATORS\nBEGIN\n  VK_F1, 1, ASCII\nEND\n", 3, "VIRTKEY"},
+        BadInput{"XpmAsAnIconFile", "\n1 ICON \"sixteen-colours.xpm\"\n", 2, "no icon file"},
+        BadInput{"XpmAsABitmapFile", "1 BITMAP \"sixteen-colours.xpm\"\n", 1, "no bitmap file"},
+        BadInput{"CropWithoutDepth", "1 ICON \"sixteen-colours.xpm\" CROP 0, 0, 2, 2\n", 1, "DEPTH after CROP"},
+        BadInput{"IconFileInAList", "1 ICON \"sixteen-colours.xpm\" DEPTH 4, \"other.ico\"\n", 1, "stands alone"},
+        BadInput{"IncludedScript", "// keys\n#include \"keys.rc\"\n", 2, "#include <header>"},
+        BadInput{"UnknownSystemHeader", "#include <windows.h>\n  #include <commctrl.h>\n", 2, "commctrl.h"},
+        BadInput{"NotWithoutAStyle", "7 DIALOG 0, 0, 10, 10\nBEGIN\n  CONTROL \"a\", 1, \"BUTTON\", 0 | NOT, 0, 0, 1, 1\nEND\n", 3, "style"},
         BadInput{"AcceleratorDefinedTwice", "9 ACCELERATORS\nBEGIN\n \"A\", 1\nEND\n9 ACCELERATORS\nBEGIN\n \"B\", 2\nEND\n",
                  5, "twice"}),
     [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
@@ -196,6 +213,92 @@ TEST_F(Rescomp, LaysAcceleratorsOutAsTheTableHoldsThem) {
         0x81, 0, 65, 0,   9, 0, 0, 0,        // the last one
     };
     EXPECT_EQ(generated_array(0), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// An icon or bitmap file that artconv writes from XPM art compiles to the
+// very resources that the XPM compiles to directly: icon group, images and
+// bitmap byte for byte, crop included.
+TEST_F(Rescomp, ReadsIconAndBitmapFilesAsArtconvWritesThem) {
+    ASSERT_EQ(convert((dir_ / "two.ico").string() + " " + fixture("sixteen-colours.xpm") + " 4 " +
+                      fixture("fifteen-and-none.xpm") + " 8 --crop 1,0,3,2"), 0);
+    ASSERT_EQ(convert((dir_ / "big.ico").string() + " " + fixture("seventeen-colours.xpm") + " 24"), 0);
+    ASSERT_EQ(convert((dir_ / "picture.bmp").string() + " " + fixture("seventeen-colours.xpm") + " 8"), 0);
+    ASSERT_EQ(convert((dir_ / "small.bmp").string() + " " + fixture("sixteen-colours.xpm") + " 4"), 0);
+    Outcome direct = compile(
+        "1 ICON \"sixteen-colours.xpm\" DEPTH 4, \"fifteen-and-none.xpm\" CROP 1, 0, 3, 2 DEPTH 8\n"
+        "2 ICON \"seventeen-colours.xpm\" DEPTH 24\n"
+        "3 BITMAP \"seventeen-colours.xpm\" DEPTH 8\n"
+        "4 BITMAP \"sixteen-colours.xpm\" DEPTH 4\n");
+    ASSERT_EQ(direct.status, 0) << direct.errors;
+    std::string from_xpm = output_;
+    Outcome files = compile("1 ICON \"two.ico\"\n2 ICON \"big.ico\"\n3 BITMAP \"picture.bmp\"\n4 BITMAP \"small.bmp\"\n");
+    ASSERT_EQ(files.status, 0) << files.errors;
+    EXPECT_EQ(output_, from_xpm);
+}
+
+TEST_F(Rescomp, ArtconvRefusesPicturesThatDoNotFitAndWritesNothing) {
+    const std::vector<std::string> cases{
+        (dir_ / "out.ico").string() + " " + fixture("seventeen-colours.xpm") + " 4",
+        (dir_ / "out.ico").string() + " " + fixture("sixteen-colours.xpm") + " 4 --crop 4,0,8,2",
+        (dir_ / "out.bmp").string() + " " + fixture("fifteen-and-none.xpm") + " 8",
+        (dir_ / "out.bmp").string() + " " + fixture("sixteen-colours.xpm") + " 4 " + fixture("sixteen-colours.xpm") + " 4",
+        (dir_ / "out.ico").string() + " " + fixture("sixteen-colours.xpm") + " 5",
+    };
+    for (const std::string& arguments : cases) {
+        EXPECT_EQ(convert(arguments), 1) << arguments;
+        EXPECT_FALSE(fs::exists(dir_ / "out.ico") || fs::exists(dir_ / "out.bmp")) << arguments;
+    }
+}
+
+// The script in the syntax that every resource compiler reads: the system
+// header for the keys' names, a bitmap control's picture by number.
+TEST_F(Rescomp, ReadsTheCommonSyntax) {
+    Outcome run = compile(
+        "#include <windows.h>\n"
+        "7 DIALOG 0, 0, 10, 10\nBEGIN\n"
+        "  CONTROL 127, 5, \"STATIC\", 0x5000000E, 0, 0, 1, 1\n"
+        "END\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<BYTE> dialog = generated_array(0);
+    ASSERT_FALSE(dialog.empty());
+    const std::vector<BYTE> class_and_text{0xFF, 0xFF, 0x82, 0x00, 0xFF, 0xFF, 0x7F, 0x00};
+    EXPECT_NE(std::search(dialog.begin(), dialog.end(), class_and_text.begin(), class_and_text.end()), dialog.end());
+}
+
+}  // namespace
+
+namespace {
+
+// A control is a visible child whatever its style says, unless the style
+// takes WS_VISIBLE (or WS_CHILD) away with NOT, as Win32's resource
+// compilers read it. The style is the first DWORD of the item, which
+// follows the 18-byte header, the empty menu, class and title, aligned.
+TEST_F(Rescomp, GivesControlsTheDefaultStylesUnlessTakenAway) {
+    struct Case {
+        const char* style;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"0", 0x50000000},
+        {"0x0000000B", 0x5000000B},
+        {"0x4000000B | NOT 0x10000000", 0x4000000B},
+        {"NOT 0x10000000 | 0x00010000", 0x40010000},
+        {"0x00800000 | 0x00000001 | NOT 0x40000000", 0x10800001},
+    };
+    for (const Case& c : cases) {
+        Outcome run = compile(std::string("7 DIALOG 0, 0, 10, 10\nBEGIN\n  CONTROL \"\", 1, \"BUTTON\", ") + c.style +
+                              ", 0, 0, 1, 1\nEND\n");
+        ASSERT_EQ(run.status, 0) << c.style << ": " << run.errors;
+        std::vector<BYTE> dialog = generated_array(0);
+        ASSERT_GE(dialog.size(), 28u) << c.style;
+        const size_t item = 24;  // header 18, menu, class and title 2 each
+        uint32_t style = dialog[item] | dialog[item + 1] << 8 | dialog[item + 2] << 16 | (uint32_t)dialog[item + 3] << 24;
+        EXPECT_EQ(style, c.expected) << c.style;
+    }
 }
 
 }  // namespace

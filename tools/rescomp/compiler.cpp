@@ -4,9 +4,11 @@
 #include <sstream>
 
 #include "accelerator_table.h"
+#include "byte_writer.h"
 #include "dialog_template.h"
 #include "dib.h"
 #include "image.h"
+#include "picture_files.h"
 #include "xpm_reader.h"
 
 namespace rescomp {
@@ -66,7 +68,40 @@ Image ResourceCompiler::load_picture(const PictureRef& ref) const {
     return image;
 }
 
+std::vector<uint8_t> ResourceCompiler::read_bytes(const std::string& name, const SourceLocation& where) const {
+    std::string bytes = read_file(name, where);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// An icon file's images become RT_ICON resources in its order, and its
+// directory the group, each entry naming its image's identifier.
+void ResourceCompiler::add_icon_file(const ResourceStatement& statement, const PictureRef& ref, std::vector<CompiledResource>& out) {
+    IconFile file = read_icon_file(read_bytes(ref.file, ref.where));
+    if (!file.error.empty()) throw CompileError(ref.where, "\"" + ref.file + "\" " + file.error);
+    ByteWriter group;
+    group.u16(0);  // reserved
+    group.u16(1);  // icons
+    group.u16(static_cast<uint16_t>(file.images.size()));
+    std::vector<CompiledResource> images;
+    for (IconFileImage& image : file.images) {
+        if (next_icon_image_id_ == 0) throw CompileError(ref.where, "too many icon images");
+        uint16_t id = next_icon_image_id_++;
+        group.u8(image.width);
+        group.u8(image.height);
+        group.u8(image.colours);
+        group.u8(0);
+        group.u16(image.planes);
+        group.u16(image.bits);
+        group.u32(static_cast<uint32_t>(image.data.size()));
+        group.u16(id);
+        images.push_back({numbered(kIconType), numbered(id), std::move(image.data)});
+    }
+    out.push_back({numbered(kGroupIconType), statement.name, group.take()});
+    for (auto& image : images) out.push_back(std::move(image));
+}
+
 void ResourceCompiler::add_icon(const ResourceStatement& statement, const IconSpec& icon, std::vector<CompiledResource>& out) {
+    if (icon.images.size() == 1 && icon.images[0].depth == 0) return add_icon_file(statement, icon.images[0], out);
     std::vector<IconDirectoryEntry> directory;
     std::vector<CompiledResource> images;
     for (const PictureRef& ref : icon.images) {
@@ -84,6 +119,12 @@ void ResourceCompiler::add_icon(const ResourceStatement& statement, const IconSp
 
 void ResourceCompiler::add_bitmap(const ResourceStatement& statement, const BitmapSpec& bitmap, std::vector<CompiledResource>& out) {
     const PictureRef& ref = bitmap.picture;
+    if (ref.depth == 0) {
+        std::optional<std::vector<uint8_t>> dib = read_bitmap_file(read_bytes(ref.file, ref.where));
+        if (!dib) throw CompileError(ref.where, "\"" + ref.file + "\" is no bitmap file");
+        out.push_back({numbered(kBitmapType), statement.name, std::move(*dib)});
+        return;
+    }
     Image image = load_picture(ref);
     if (image.has_transparency())
         throw CompileError(ref.where, "\"" + ref.file + "\" has transparent (None) pixels, which only icons can hold");

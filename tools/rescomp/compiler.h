@@ -32,6 +32,8 @@ private:
     // The picture, cropped, once it is known to fit its depth.
     Image load_picture(const PictureRef& ref) const;
 
+    std::vector<uint8_t> read_bytes(const std::string& name, const SourceLocation& where) const;
+    void add_icon_file(const ResourceStatement& statement, const PictureRef& ref, std::vector<CompiledResource>& out);
     void add_icon(const ResourceStatement& statement, const IconSpec& icon, std::vector<CompiledResource>& out);
     void add_bitmap(const ResourceStatement& statement, const BitmapSpec& bitmap, std::vector<CompiledResource>& out);
 

@@ -14,6 +14,10 @@ public:
         for (;;) {
             skip_blanks_and_comments();
             if (at_end()) break;
+            if (at_include_line()) {
+                system_include();
+                continue;
+            }
             tokens.push_back(next_token());
         }
         tokens.push_back(Token{TokenKind::End, "", 0, line_});
@@ -48,6 +52,28 @@ private:
         }
     }
 
+    bool at_include_line() const {
+        if (source_.compare(pos_, 8, "#include") != 0) return false;
+        for (size_t at = pos_; at > 0 && source_[at - 1] != '\n'; --at)
+            if (!std::isspace(static_cast<unsigned char>(source_[at - 1]))) return false;
+        return true;
+    }
+
+    // Scripts include the system's headers for the names of styles and keys,
+    // which this compiler knows itself; other files it does not include.
+    void system_include() {
+        pos_ += 8;
+        while (peek() == ' ' || peek() == '\t') take();
+        std::string name;
+        if (peek() == '<')
+            for (take(); !at_end() && peek() != '>' && peek() != '\n';) name += take();
+        if (peek() != '>') fail("expected #include <header>");
+        take();
+        for (const char* known : {"windows.h", "winresrc.h", "winres.h", "winuser.h"})
+            if (name == known) return;
+        fail("#include <" + name + ">: only <windows.h>, <winresrc.h>, <winres.h> and <winuser.h>, whose names are built in");
+    }
+
     Token next_token() {
         Token token;
         token.line = line_;
@@ -58,6 +84,9 @@ private:
         } else if (c == '#') {
             take();
             token.kind = TokenKind::Hash;
+        } else if (c == '|') {
+            take();
+            token.kind = TokenKind::Bar;
         } else if (c == '"') {
             token.kind = TokenKind::String;
             token.text = string_literal();

@@ -10,7 +10,7 @@
 
 namespace rescomp {
 
-enum class TokenKind { Number, String, Word, Comma, Hash, End };
+enum class TokenKind { Number, String, Word, Comma, Hash, Bar, End };
 
 struct Token {
     TokenKind kind = TokenKind::End;

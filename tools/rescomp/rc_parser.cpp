@@ -14,6 +14,9 @@ namespace rescomp {
 namespace {
 
 constexpr uint32_t kSetFontStyle = 0x40;  // DS_SETFONT
+// Every control is a visible child unless its style says NOT WS_VISIBLE,
+// as Win32's resource compilers read a CONTROL statement.
+constexpr uint32_t kDefaultControlStyle = 0x50000000;  // WS_CHILD | WS_VISIBLE
 
 // The predefined window classes that templates name by atom.
 constexpr std::array<std::pair<const char*, uint16_t>, 6> kClassAtoms{{
@@ -176,9 +179,13 @@ private:
         return dialog;
     }
 
+    // A string, or an ordinal: a bare number as Win32's resource compilers
+    // write it, or a number after '#'.
     TextOrOrdinal text_or_ordinal(const char* what) {
         TextOrOrdinal result;
-        if (peek().kind == TokenKind::Hash) {
+        if (peek().kind == TokenKind::Number) {
+            result.ordinal = static_cast<uint16_t>(number(0, 0xFFFF, what));
+        } else if (peek().kind == TokenKind::Hash) {
             take();
             result.ordinal = static_cast<uint16_t>(number(0, 0xFFFF, what));
         } else {
@@ -187,6 +194,8 @@ private:
         return result;
     }
 
+    // The predefined classes are stored as their atoms, the shorter of the
+    // two forms a template may hold (windres keeps the name).
     TextOrOrdinal window_class() {
         TextOrOrdinal result = text_or_ordinal("class");
         if (result.ordinal) return result;
@@ -195,6 +204,19 @@ private:
             if (to_upper_ascii(result.text) == wide) return TextOrOrdinal{atom, {}};
         }
         return result;
+    }
+
+    // Styles joined with '|', each added to the default or, after NOT,
+    // taken away from what is there so far.
+    uint32_t control_style() {
+        uint32_t style = kDefaultControlStyle;
+        do {
+            bool remove = at_word("NOT");
+            if (remove) take();
+            uint32_t bits = dword("style");
+            style = remove ? style & ~bits : style | bits;
+        } while (peek().kind == TokenKind::Bar && (take(), true));
+        return style;
     }
 
     ControlSpec control() {
@@ -206,7 +228,7 @@ private:
         expect_comma();
         control.window_class = window_class();
         expect_comma();
-        control.style = dword("style");
+        control.style = control_style();
         expect_comma();
         control.x = coordinate("x");
         expect_comma();
@@ -235,7 +257,13 @@ private:
             crop.height = static_cast<int>(number(1, 0xFFFF, "crop height"));
             picture.crop = crop;
         }
-        expect_word("DEPTH");
+        // An icon or bitmap file is taken as it is; a picture of another
+        // format says the depth to encode it at.
+        if (!at_word("DEPTH")) {
+            if (picture.crop) throw CompileError(picture.where, "expected DEPTH after CROP");
+            return picture;
+        }
+        take();
         if (peek().kind == TokenKind::Number && peek().value != 4 && peek().value != 8 && peek().value != 24)
             fail("DEPTH must be 4, 8 or 24");
         picture.depth = static_cast<int>(number(4, 24, "depth"));
@@ -323,8 +351,11 @@ private:
 
     IconSpec icon() {
         IconSpec icon;
-        do icon.images.push_back(picture());
-        while (skip_comma());
+        do {
+            icon.images.push_back(picture());
+            if (icon.images.back().depth == 0 && icon.images.size() > 1)
+                throw CompileError(icon.images.back().where, "an icon file stands alone in its ICON");
+        } while (icon.images.back().depth != 0 && skip_comma());
         return icon;
     }
 

@@ -51,7 +51,8 @@ struct CropRect {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-// A picture file, optionally cut down to a rectangle, at a colour depth.
+// A picture file, optionally cut down to a rectangle, at a colour depth; or,
+// with no depth (0), an icon or bitmap file taken as it is.
 struct PictureRef {
     SourceLocation where;
     std::string file;

@@ -30,6 +30,11 @@ const siteDir = resolve(siteArg);
 const executable = resolve(executableArg);
 const here = new URL('.', import.meta.url).pathname;
 const seed = 7;
+// The page's screen when its address names none (page.js).
+const pageScreen = '204x270';
+// Screenshots of the page at a phone's and a desktop's sizes, for a person
+// to look at: beside the site, not in it.
+const shotsDir = join(siteDir, '..', 'screenshots');
 const scratch = mkdtempSync(join(tmpdir(), 'quintroce-web-'));
 
 let failures = 0;
@@ -47,7 +52,7 @@ function runHeadless(script, name) {
   mkdirSync(join(dir, 'config'), {recursive: true});
   mkdirSync(join(dir, 'runtime'), {recursive: true});
   chmodSync(join(dir, 'runtime'), 0o700);
-  execFileSync(executable, ['--headless', '--seed', String(seed), '--script', '-'], {
+  execFileSync(executable, ['--headless', '--seed', String(seed), '--screen', pageScreen, '--script', '-'], {
     cwd: dir,
     input: script,
     env: {...process.env, XDG_CONFIG_HOME: join(dir, 'config'), XDG_RUNTIME_DIR: join(dir, 'runtime')},
@@ -156,6 +161,48 @@ function samePixels(actual, png, what) {
         `${what}: ${differing} differing bytes${where}`);
 }
 
+// Compares the canvas with the program's screen after every frame the page
+// draws, until stop() is called: then the program waits, and what it drew
+// last it presented, so the canvas must equal the screen however little of
+// it the host sent. Gives the frames compared, how many of them differed
+// from the screen (and where first), and how many showed a screen that had
+// changed since the frame compared before.
+async function startComparingFrames(page) {
+  await page.evaluate(() => {
+    const sampler = window.frameSampler = {compared: 0, differing: 0, firstDifference: null, changes: 0};
+    const host = window.Module.qcePage, draw = host.draw;
+    const canvas = document.getElementById('screen');
+    const context = canvas.getContext('2d');
+    let previous = null;
+    sampler.stop = () => { host.draw = draw; };
+    host.draw = function () {
+      draw.apply(this, arguments);
+      if (window.quintroce.exitStatus !== null) return;
+      const screen = window.quintroce.screen();
+      const shown = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      ++sampler.compared;
+      for (let i = 0; i < screen.length; ++i)
+        if (screen[i] !== shown[i]) {
+          ++sampler.differing;
+          if (!sampler.firstDifference) sampler.firstDifference = [(i >> 2) % canvas.width, Math.floor((i >> 2) / canvas.width)];
+          break;
+        }
+      if (previous && previous.some((byte, i) => byte !== screen[i])) ++sampler.changes;
+      previous = screen;
+    };
+  });
+  return async () => page.evaluate(() => {
+    window.frameSampler.stop();
+    const {compared, differing, firstDifference, changes} = window.frameSampler;
+    return {compared, differing, firstDifference, changes};
+  });
+}
+function checkFramesCompared(sampled, what, leastChanges) {
+  check(sampled.differing === 0 && sampled.changes >= leastChanges,
+        `${what}: the canvas equals the screen at all ${sampled.compared} frames compared, ${sampled.changes} of them ` +
+        `changed (${sampled.differing} differing${sampled.firstDifference ? ', first at ' + sampled.firstDifference : ''})`);
+}
+
 // --- Size of the site -----------------------------------------------------
 function measureSize() {
   let raw = 0, gzip = 0, brotli = 0;
@@ -187,7 +234,7 @@ async function pointerGame(browser, url) {
     const r = document.getElementById('screen').getBoundingClientRect();
     return [r.left, r.top, r.width, r.height];
   });
-  check(JSON.stringify(box) === JSON.stringify([260, 30, 480, 640]),
+  check(JSON.stringify(box) === JSON.stringify([296, 80, 408, 540]),
         `the screen is shown at 2x, centred in the window: ${box}`);
 
   const audio = () => page.evaluate(() => window.Module.qcePage.audio !== null);
@@ -201,7 +248,7 @@ async function pointerGame(browser, url) {
   const expectedSounds = {1025: played('new.json'), 1005: played('roll.json') - played('new.json')};
   const startedSounds = {};
 
-  let rolled = false;
+  let rolled = false, comparedRoll = false;
   for (const line of script.split('\n').map((l) => l.trim())) {
     if (!line || line.startsWith('#')) continue;
     const [command, arg] = line.split(/\s+/);
@@ -210,15 +257,29 @@ async function pointerGame(browser, url) {
       const measuring = Number(arg) === 1005 && !rolled;
       const before = measuring && [await page.evaluate(() => window.quintroce.stats()), await page.metrics()];
       const soundsBefore = await soundsStarted(page);
+      // The next roll, of all five dice, with the code compiled: its frames
+      // against the screen, and its cost.
+      const comparing = Number(arg) === 1005 && rolled && !comparedRoll && await startComparingFrames(page);
+      const warmBefore = comparing && await page.evaluate(() => window.quintroce.stats());
       await page.mouse.click(point.x, point.y);
       await idle(page);
+      if (comparing) {
+        comparedRoll = true;
+        const warmAfter = await page.evaluate(() => window.quintroce.stats());
+        const frames = warmAfter.frames - warmBefore.frames;
+        metric('animation frames of a later roll', frames);
+        metric('program time per animation frame of a later roll',
+               `${((warmAfter.busyMs - warmBefore.busyMs) / frames).toFixed(2)} ms`, '<= 0.5 ms');
+        checkFramesCompared(await comparing(), 'a roll, frame by frame', 3);
+      }
       if (!(arg in startedSounds)) startedSounds[arg] = (await soundsStarted(page)) - soundsBefore;
       if (measuring) {
         rolled = true;
         const after = [await page.evaluate(() => window.quintroce.stats()), await page.metrics()];
         const frames = after[0].frames - before[0].frames;
         metric('animation frames of a roll', frames);
-        metric('program time per animation frame', `${((after[0].busyMs - before[0].busyMs) / frames).toFixed(2)} ms`);
+        metric('program time per animation frame of the first roll (with its code\'s first compilation)',
+               `${((after[0].busyMs - before[0].busyMs) / frames).toFixed(2)} ms`);
         metric('main thread CPU per animation frame',
                `${((after[1].TaskDuration - before[1].TaskDuration) * 1000 / frames).toFixed(2)} ms`);
       }
@@ -291,6 +352,101 @@ async function reducedMotion(browser, url) {
     check(roll.faces === expected[i], `reduced motion: the ${roll.what} shows ${roll.faces}, as with motion (${expected[i]})`);
   });
   await page.close();
+// --- A layout for fingers ---------------------------------------------------
+// At a phone's sizes (portrait and landscape, 3 device pixels to the CSS
+// pixel) and a desktop's: the screen at a whole number of device pixels per
+// pixel, on whole device pixels, centred in the safe area that a notch
+// leaves, the About box and the Hall of Fame whole on it, and nothing
+// shifting as the page loads. A screenshot of each for a person to look at.
+async function layoutAtSizes(browser, url) {
+  mkdirSync(shotsDir, {recursive: true});
+  const phone = {deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+  const sizes = [
+    ['portrait', {width: 390, height: 844, ...phone}, null],
+    ['landscape', {width: 844, height: 390, ...phone, isLandscape: true}, null],
+    ['desktop', {width: 1280, height: 800, deviceScaleFactor: 1}, null],
+    // A notched phone's: the status bar's and the home bar's insets, and
+    // the notch at the side once it is turned.
+    ['portrait-notch', {width: 390, height: 844, ...phone}, {top: 47, bottom: 34, left: 0, right: 0}],
+    ['landscape-notch', {width: 844, height: 390, ...phone, isLandscape: true}, {top: 0, bottom: 21, left: 47, right: 0}],
+  ];
+  for (const [name, viewport, insets] of sizes) {
+    const page = await newPage(browser);
+    await page.setViewport(viewport);
+    if (insets) {
+      const cdp = await page.createCDPSession();
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {
+        top: insets.top, topMax: insets.top, bottom: insets.bottom, bottomMax: insets.bottom,
+        left: insets.left, leftMax: insets.left, right: insets.right, rightMax: insets.right}});
+    }
+    await page.evaluateOnNewDocument(() => {
+      window.layoutShifts = [];
+      new PerformanceObserver((list) => window.layoutShifts.push(...list.getEntries().map((e) => e.value)))
+        .observe({type: 'layout-shift', buffered: true});
+    });
+    await page.goto(`${url}?seed=${seed}`);
+    await idle(page);
+    const box = await page.evaluate(() => {
+      const canvas = document.getElementById('screen'), r = canvas.getBoundingClientRect();
+      return {left: r.left, top: r.top, width: r.width, height: r.height, w: canvas.width, h: canvas.height,
+              ratio: window.devicePixelRatio, pageWidth: document.documentElement.clientWidth,
+              pageHeight: document.documentElement.clientHeight};
+    });
+    const state = await dump(page);
+    const size = (id) => {
+      const r = state.windows[0].children.find((w) => w.id === id).rect;
+      return [r[2] - r[0], r[3] - r[1]];
+    };
+    const factor = box.width * box.ratio / box.w;
+    const css = (pixels) => +(pixels * factor / box.ratio).toFixed(2);
+    const main = state.windows[0].rect;
+    metric(`layout ${name} (${viewport.width}x${viewport.height} at ${box.ratio}x)`,
+           `${factor} device px per pixel: screen ${box.w}x${box.h} as ${box.width}x${box.height} CSS px at ` +
+           `(${+box.left.toFixed(2)}, ${+box.top.toFixed(2)}); main window ${css(main[2] - main[0])} CSS px wide, ` +
+           `a row ${css(size(1006)[1])}, a die ${css(size(1000)[0])}`);
+
+    // Positions are kept to 1/64 CSS pixel, and painted snapped to device
+    // pixels.
+    const near = (a, b) => Math.abs(a - b) <= 1 / 64;
+    const whole = (v) => near(v, Math.round(v * box.ratio) / box.ratio);
+    const safe = insets || {top: 0, bottom: 0, left: 0, right: 0};
+    const wide = Math.floor((box.pageWidth - safe.left - safe.right) * box.ratio);
+    const high = Math.floor((box.pageHeight - safe.top - safe.bottom) * box.ratio);
+    const best = Math.min(Math.floor(wide / box.w), Math.floor(high / box.h));
+    const left = (Math.round(safe.left * box.ratio) + Math.floor((wide - box.w * best) / 2)) / box.ratio;
+    const top = (Math.round(safe.top * box.ratio) + Math.floor((high - box.h * best) / 2)) / box.ratio;
+    check(factor === best && whole(box.left) && whole(box.top) &&
+          near(box.left, left) && near(box.top, top),
+          `${name}: the screen at the largest whole factor that fits the safe area (${best}), on whole device ` +
+          `pixels, centred in it: at (${box.left}, ${box.top}), expected (${left}, ${top})`);
+    if (name === 'portrait')
+      check(factor === 5 && (main[2] - main[0]) * factor === 1020 && css(size(1006)[1]) === 25 && css(size(1000)[0]) >= 26,
+            `portrait: the main window is 1020 device px wide, its rows 25 CSS px and its dice ${css(size(1000)[0])}`);
+    const shifts = await page.evaluate(() => window.layoutShifts);
+    check(shifts.length === 0, `${name}: nothing shifted as the page loaded: ${JSON.stringify(shifts)}`);
+    await page.screenshot({path: join(shotsDir, `${name}.png`)});
+
+    // The About box, and the Hall of Fame over it, whole on the screen.
+    const inside = (rect) => rect[0] >= 0 && rect[1] >= 0 && rect[2] <= box.w && rect[3] <= box.h;
+    const foreground = (dumped) => dumped.windows.find((w) => w.hwnd === dumped.foreground);
+    const tapAt = async (id) => {
+      const p = await pagePoint(page, controlCentre(await dump(page), id));
+      if (viewport.hasTouch) await page.touchscreen.tap(p.x, p.y);
+      else await page.mouse.click(p.x, p.y);
+      await idle(page);
+      return foreground(await dump(page));
+    };
+    const about = await tapAt(1029);
+    const hall = await tapAt(2);
+    check(about && hall && about.hwnd !== hall.hwnd && inside(about.rect) && inside(hall.rect),
+          `${name}: the About box ${about && about.rect} and the Hall of Fame ${hall && hall.rect} lie whole on the screen`);
+    if (!insets) await page.screenshot({path: join(shotsDir, `${name}-hall-of-fame.png`)});
+    await page.close();
+  }
+  const meta = /<meta name="viewport" content="([^"]*)"/.exec(readFileSync(join(siteDir, 'index.html'), 'utf8'))[1];
+  check(!/user-scalable\s*=\s*(no|0)|maximum-scale/.test(meta) && /viewport-fit=cover/.test(meta),
+        `the page may be pinch zoomed and reaches under a notch: "${meta}"`);
+  console.log(`# screenshots in ${shotsDir}`);
 }
 
 // A whole game run by ?script= in the page; its dump and screenshot come to
@@ -401,6 +557,16 @@ async function tapBesideTheScreen(browser, url) {
   await page.mouse.click(banner.x, banner.y);
   // The dice bounce: frame after frame is drawn.
   await page.waitForFunction((n) => window.quintroce.stats().frames > n + 20, {polling: 'raf', timeout: 0}, framesBefore);
+  // What a frame of it costs, over a second or so of it; then the canvas
+  // against the screen at each frame of the next.
+  const costFrom = await page.evaluate(() => window.quintroce.stats());
+  await page.waitForFunction((n) => window.quintroce.stats().frames > n + 60, {polling: 'raf', timeout: 0}, costFrom.frames);
+  const costTo = await page.evaluate(() => window.quintroce.stats());
+  metric('program time per celebration frame',
+         `${((costTo.busyMs - costFrom.busyMs) / (costTo.frames - costFrom.frames)).toFixed(2)} ms`, '<= 0.5 ms');
+  const comparing = await startComparingFrames(page);
+  await page.waitForFunction((n) => window.quintroce.stats().frames > n + 60, {polling: 'raf', timeout: 0}, costTo.frames);
+  checkFramesCompared(await comparing(), 'the celebration, frame by frame', 20);
 
   // In the black bar, level with the first die, which the ending tap would
   // pick were the press taken to it.
@@ -759,6 +925,7 @@ try {
   await browserGetsCompressed(browser, site.url);
   await pointerGame(browser, site.url);
   await reducedMotion(browser, site.url);
+  await layoutAtSizes(browser, site.url);
   await sameScriptBothWays(browser, site.url);
   await badScriptLine(browser, site.url);
   await tapBesideTheScreen(browser, site.url);

@@ -21,8 +21,9 @@ void qce_wait(double timeout_ms);
 void qce_sleep(double ms);
 void qce_wake();
 
-// Shows `rgba` (width x height pixels, 4 bytes each) at the next frame.
-void qce_present(const uint8_t* rgba, int width, int height);
+// Asks for the page's next animation frame, at which the page calls
+// qce_take_frame() (web_host.cpp) and puts what it gives on the canvas.
+void qce_present();
 
 void qce_set_title(const char* utf8);
 

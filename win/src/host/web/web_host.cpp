@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "gdi/screen_damage.h"
 #include "gdi/surface.h"
 #include "host/host.h"
 #include "host/web/low_addresses.h"
@@ -24,12 +25,18 @@ std::u16string utf16_of(char32_t c) {
     return {static_cast<char16_t>(0xd800 + (c >> 10)), static_cast<char16_t>(0xdc00 + (c & 0x3ff))};
 }
 
+class WebHost;
+WebHost* g_web_host = nullptr;  // the one the page takes its frames from
+
 class WebHost final : public Host {
 public:
+    ~WebHost() override { g_web_host = nullptr; }
+
     bool start(const Options& options, std::string& error) override {
         // Resource names must not pass for resource numbers.
         if (!web::low_addresses_unused(error)) return false;
         const gdi::Surface& screen = gdi::screen();
+        g_web_host = this;
         qce_page_start(screen.width, screen.height, options.scale);
         start_ms_ = emscripten_get_now();
         return true;
@@ -56,21 +63,37 @@ public:
         while (qce_next_event(event)) handle(event);
     }
 
-    // Only a changed screen reaches the canvas, and the page draws it at
-    // its next frame, so presenting often costs a comparison at most.
+    // What was drawn only waits here for the page's next frame, which takes
+    // it (take_frame): however often the program presents in between, the
+    // screen is compared with the frame the page shows once a frame, and
+    // only where it was drawn.
     void present() override {
+        for (const RECT& r : gdi::screen_damage::take()) add_drawn(r);
+        if (drawn_.size() > kMostParts) drawn_.assign(1, bounds_of(drawn_));
         const gdi::Surface& screen = gdi::screen();
-        if (screen.pixels == shown_) return;
-        shown_ = screen.pixels;
-        rgba_.resize(shown_.size() * 4);
-        for (size_t i = 0; i < shown_.size(); ++i) {
-            uint32_t p = shown_[i];
-            rgba_[i * 4] = static_cast<uint8_t>(p >> 16);
-            rgba_[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
-            rgba_[i * 4 + 2] = static_cast<uint8_t>(p);
-            rgba_[i * 4 + 3] = 0xff;
+        if (!drawn_.empty() || screen.width != width_ || screen.height != height_) qce_present();
+    }
+
+    // The parts drawn since the last frame are compared with the frame the
+    // page shows, and the rectangles that differ are converted for it:
+    // {the RGBA frame's address, their count, then x, y, width, height of
+    // each}.
+    const int32_t* take_frame() {
+        const gdi::Surface& screen = gdi::screen();
+        frame_.assign(2, 0);
+        if (screen.width != width_ || screen.height != height_) {
+            width_ = screen.width;
+            height_ = screen.height;
+            shown_.assign(screen.pixels.size(), 0);
+            rgba_.resize(shown_.size() * 4);
+            take_changes(screen, RECT{0, 0, width_, height_}, true);
+        } else {
+            for (const RECT& r : drawn_) take_changes(screen, r, false);
         }
-        qce_present(rgba_.data(), screen.width, screen.height);
+        drawn_.clear();
+        frame_[0] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(rgba_.data()));
+        frame_[1] = static_cast<int32_t>((frame_.size() - 2) / 4);
+        return frame_.data();
     }
 
     void wake() override { qce_wake(); }
@@ -146,9 +169,72 @@ private:
     int clamp_x(int x) { return last_x_ = std::clamp(x, 0, gdi::screen().width - 1); }
     int clamp_y(int y) { return last_y_ = std::clamp(y, 0, gdi::screen().height - 1); }
 
+    // A context kept open (the celebration's, on the whole screen) names
+    // its bounds at every present: the same part is compared once a frame.
+    void add_drawn(const RECT& r) {
+        auto inside = [](const RECT& a, const RECT& b) {
+            return a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom;
+        };
+        for (const RECT& known : drawn_)
+            if (inside(r, known)) return;
+        std::erase_if(drawn_, [&](const RECT& known) { return inside(known, r); });
+        drawn_.push_back(r);
+    }
+
+    static RECT bounds_of(const std::vector<RECT>& rects) {
+        RECT box = rects.front();
+        for (const RECT& r : rects) {
+            box.left = std::min(box.left, r.left);
+            box.top = std::min(box.top, r.top);
+            box.right = std::max(box.right, r.right);
+            box.bottom = std::max(box.bottom, r.bottom);
+        }
+        return box;
+    }
+
+    // Brings the part `r` of the frame the page shows up to the screen (all
+    // of it when `all`), adding the box of what differed to frame_.
+    void take_changes(const gdi::Surface& screen, const RECT& r, bool all) {
+        const int left = std::max<int>(r.left, 0), right = std::min<int>(r.right, width_);
+        const int top = std::max<int>(r.top, 0), bottom = std::min<int>(r.bottom, height_);
+        int box_left = right, box_right = left, box_top = bottom, box_bottom = top;
+        for (int y = top; y < bottom; ++y) {
+            const size_t row = static_cast<size_t>(y) * width_;
+            const uint32_t* now = &screen.pixels[row];
+            uint32_t* was = &shown_[row];
+            int from = left, to = right;
+            if (!all) {
+                while (from < to && now[from] == was[from]) ++from;
+                if (from == to) continue;
+                while (now[to - 1] == was[to - 1]) --to;
+            }
+            for (int x = from; x < to; ++x) {
+                const uint32_t p = was[x] = now[x];
+                uint8_t* out = &rgba_[(row + x) * 4];
+                out[0] = static_cast<uint8_t>(p >> 16);
+                out[1] = static_cast<uint8_t>(p >> 8);
+                out[2] = static_cast<uint8_t>(p);
+                out[3] = 0xff;
+            }
+            box_left = std::min(box_left, from);
+            box_right = std::max(box_right, to);
+            box_top = std::min(box_top, y);
+            box_bottom = y + 1;
+        }
+        if (box_left < box_right)
+            frame_.insert(frame_.end(), {box_left, box_top, box_right - box_left, box_bottom - box_top});
+    }
+
+    // Beyond this many parts drawn between two frames, the box around them
+    // all is compared instead.
+    static constexpr size_t kMostParts = 32;
+
     double start_ms_ = 0;
-    std::vector<uint32_t> shown_;  // the screen as last handed to the page
-    std::vector<uint8_t> rgba_;
+    int width_ = 0, height_ = 0;   // the size of the frame the page shows
+    std::vector<RECT> drawn_;      // where the screen was drawn since the last frame
+    std::vector<uint32_t> shown_;  // the frame the page shows
+    std::vector<uint8_t> rgba_;    // the same, as the page reads it
+    std::vector<int32_t> frame_;   // what take_frame() hands the page
     bool pressed_ = false;
     int last_x_ = 0, last_y_ = 0;
 };
@@ -158,3 +244,9 @@ private:
 std::unique_ptr<Host> make_web_host() { return std::make_unique<WebHost>(); }
 
 }  // namespace win
+
+// Called by the page at each animation frame it was asked for, while the
+// program waits; also once it has ended, for the frame it left.
+extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* qce_take_frame() {
+    return win::g_web_host ? win::g_web_host->take_frame() : nullptr;
+}
