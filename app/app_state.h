@@ -27,6 +27,7 @@ struct AppStateRecord {
     LONG DieStateOffset;
     WNDPROC ButtonBaseProc;
     HACCEL Accelerators;  // the main window's keys
+    BOOL KeepProgress;    // the game in progress and the history are kept (a player's run)
 };
 
 extern AppStateRecord AppState;

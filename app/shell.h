@@ -13,5 +13,9 @@ ATOM RegisterGlyphClass(void);
 // Start-up after the single-instance check and the class registrations:
 // creates, lays out and shows the main window. FALSE when start-up ends.
 BOOL OpenMainWindow(HINSTANCE instance, int showCommand);
+// The program's own options, words of WinMain's command line.
+BOOL HasProgramOption(LPCWSTR commandLine, LPCWSTR option);
+// --history: the history's path on standard output; the exit status.
+int PrintHistoryPath(void);
 // The message loop, until the quit message.
 void RunMessageLoop(void);

@@ -4,10 +4,16 @@
 #include "app/control_map.h"
 #include "app/shell.h"
 #include "game/turn_controller.h"
+#include "store/game_in_progress.h"
+
+#include <winlayer.h>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand) {
     (void)previous;
-    (void)commandLine;
+    if (HasProgramOption(commandLine, TEXT("--history"))) return PrintHistoryPath();
+    // A run that tests or scripts drive keeps nothing of the player's game
+    // unless it asks to be run as the player's.
+    AppState.KeepProgress = !WinLayerIsAutomatedRun() || HasProgramOption(commandLine, TEXT("--with-history"));
     AppState.InstanceMutex = AcquireSingleInstance(TEXT("QuintroCE.06.2004.rv"));
     if (!AppState.InstanceMutex) return 0;
     if (!RegisterDiceClass()) return 0;
@@ -56,6 +62,7 @@ BOOL OpenMainWindow(HINSTANCE instance, int showCommand) {
     MoveWindow(AppState.MainWindow, rect.left, rect.top, (rect.right - rect.left) + 1, (rect.bottom - rect.top) - 1,
                FALSE);
 
+    RestoreGameInProgress();
     ShowWindow(AppState.MainWindow, showCommand);
     UpdateWindow(AppState.MainWindow);
     OpenAdvisor(AppState.MainWindow);

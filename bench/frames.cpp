@@ -296,6 +296,7 @@ int main(int argc, char** argv) {
     mkdir(runtime_dir.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime_dir.c_str(), 1);
     setenv("XDG_CONFIG_HOME", home, 1);
+    setenv("XDG_DATA_HOME", home, 1);
     setenv("DISPLAY", xvfb.display().c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 

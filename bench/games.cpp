@@ -1,5 +1,5 @@
 // Plays a thousand games (fifty with --quick) in this process on the
-// headless host, with a fixed seed and a simple way of choosing rows, and
+// headless host, each kept in the history as a player's are, with a fixed seed and a simple way of choosing rows, and
 // prints the games per second and the memory used: the resident size must
 // not grow from game to game.
 #include <linux/magic.h>
@@ -25,6 +25,7 @@
 #include "runtime/runtime.h"
 #include "support/player.h"
 #include "support/proc.h"
+#include "store/history.h"
 #include "support/private_home.h"
 #include "user/input.h"
 
@@ -144,6 +145,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_games: the headless host cannot start\n");
         return 1;
     }
+    // As a player's run: every game goes into the history beside the store.
+    AppState.KeepProgress = TRUE;
     if (!RegisterDiceClass() || !RegisterGlyphClass() || !OpenMainWindow(GetModuleHandleW(nullptr), SW_SHOWNORMAL))
         return 1;
     pump();
@@ -172,6 +175,13 @@ int main(int argc, char** argv) {
     std::printf("resident after game 1 (KiB) | %ld |\n", resident_first);
     std::printf("resident growth from game 10 to %d (KiB) | %ld | 0\n", games, resident_last - resident_tenth);
     std::printf("peak resident (KiB) | %ld |\n", usage.ru_maxrss);
+    WCHAR history[MAX_PATH];
+    HistoryCounts counts{};
+    if (!GetHistoryPath(history, FALSE) || !ReadHistory(history, nullptr, nullptr, &counts) ||
+        counts.Games != static_cast<DWORD>(games)) {
+        std::fprintf(stderr, "bench_games: the history holds %u games, not %d\n", counts.Games, games);
+        return 1;
+    }
     SendMessageW(AppState.MainWindow, WM_COMMAND, IDCANCEL, 0);
     return 0;
 }

@@ -207,6 +207,7 @@ int main(int argc, char** argv) {
     setenv("DISPLAY", xvfb.display().c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtime_dir.c_str(), 1);
     setenv("XDG_CONFIG_HOME", home, 1);
+    setenv("XDG_DATA_HOME", home, 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     const std::vector<std::string> game = {QUINTROCE_EXECUTABLE, "--scale", "3", "--script", script};

@@ -103,6 +103,7 @@ std::string use_config_under(const std::string& parent) {
     std::string config(buffer.data());
     std::filesystem::create_directories(config + "/quintroce");
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv("XDG_DATA_HOME", config.c_str(), 1);
     return config;
 }
 

@@ -7,8 +7,11 @@
 #include "dialogs/about_dialog.h"
 #include "dice/die_control.h"
 #include "dice/rolling.h"
+#include "game/game_record.h"
 #include "game/score_sheet.h"
 #include "sound/game_sound.h"
+#include "store/game_in_progress.h"
+#include "store/history.h"
 #include "store/settings_store.h"
 #include "ui/celebration.h"
 #include "ui/sheet_painting.h"
@@ -73,6 +76,7 @@ static void InitMainDialog(HWND window) {
 }
 
 static void ExitProgram(void) {
+    SaveGameInProgress();
     SaveSoundOff(AppState.SoundOff);
     DeleteObject(AppState.LabelFont);
     DeleteObject(AppState.NumberFont);
@@ -86,7 +90,10 @@ static void NewGame(void) {
     AppState.GameStarted = 1;
     AppState.ScorePending = 0;
     ResetScoreSheet(AppState.MainWindow);
+    ForgetGameInProgress();
+    ClearGameRecord();
     NewTurnRoll();
+    RecordTurnOpening();
     AppState.RollCount = 1;
     DisablePlay();
 }
@@ -105,9 +112,18 @@ static void BannerGesture(void) {
     AppState.BannerTaps = 0;
 }
 
+// The finished game goes into the history, and is no longer in progress.
+static void KeepFinishedGame(void) {
+    if (!AppState.KeepProgress) return;
+    WCHAR path[MAX_PATH];
+    if (GetHistoryPath(path, TRUE)) AppendHistoryLine(path);
+    ForgetGameInProgress();
+}
+
 static void EndGame(void) {
     AppState.RollCount = GameOverMark;
     DisablePlay();
+    KeepFinishedGame();
     UpdateHighestLeftSide(GetUpperSubtotal());
     UpdateHighestRightSide(GetLowerTotal());
     CountGamePlayed();
@@ -123,6 +139,7 @@ static void EndGame(void) {
 
 static void PressPlay(void) {
     if (AppState.ScorePending == 1) {
+        RecordRowChosen((int)AppState.PendingCategory);
         if (UpdateTotals(AppState.MainWindow)) {
             // The commit is complete before the ending pumps messages: a tap
             // during the fanfare must find no tentative score to take back.
@@ -133,6 +150,7 @@ static void PressPlay(void) {
             AppState.RollCount = 1;
             AppState.PendingCategory = 0;
             NewTurnRoll();
+            RecordTurnOpening();
         }
         AppState.ScorePending = 0;
         DisablePlay();
@@ -141,7 +159,9 @@ static void PressPlay(void) {
     }
     DisablePlay();
     if (AppState.RollCount >= RollsPerTurn) return;
+    RecordRollStart();
     RollPicked(AppState.MainWindow);
+    RecordRollEnd();
     AppState.RollCount += 1;
 }
 
@@ -271,6 +291,12 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return OnCommand(wParam);
     }
     if (message == WM_CTLCOLORBTN) return OnColorRequest(lParam);
+    // Losing the desktop's focus (or the page's being hidden) may be the last
+    // the program sees before it is ended without a word: keep the game.
+    if (message == WM_ACTIVATEAPP && wParam == FALSE) {
+        SaveGameInProgress();
+        return 0;
+    }
     if (message == WM_LBUTTONUP) {
         OnSurfaceTap(lParam);
         return 0;

@@ -19,6 +19,7 @@ PrivateHome::PrivateHome(const std::string& parent) {
     mkdir(runtime_.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
     setenv("XDG_CONFIG_HOME", path_.c_str(), 1);
+    setenv("XDG_DATA_HOME", path_.c_str(), 1);
 }
 
 PrivateHome::~PrivateHome() {

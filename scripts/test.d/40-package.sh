@@ -117,7 +117,7 @@ tap 1006
 tap 1005
 dump $scratch/dump.json
 SCRIPT
-if XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/runtime XDG_CACHE_HOME=$home/cache \
+if XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/runtime XDG_CACHE_HOME=$home/cache XDG_DATA_HOME=$home/data \
   "$root/usr/games/quintroce" --headless --seed 7 --script "$scratch/game.txt"; then
   # After New game, a tap on Ones and Play, the row holds its score.
   grep -q '"text": *"Ones\\t[0-9]*"' "$scratch/dump.json" || fail "the scripted game did not score Ones"
@@ -132,7 +132,7 @@ tap 1025
 dump $scratch/desktop.json
 SCRIPT
 if SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/runtime \
-  XDG_CACHE_HOME=$home/cache "$root/usr/games/quintroce" --seed 7 --script "$scratch/desktop.txt"; then
+  XDG_CACHE_HOME=$home/cache XDG_DATA_HOME=$home/data "$root/usr/games/quintroce" --seed 7 --script "$scratch/desktop.txt"; then
   grep -q '"text": *"QuintroCE!"' "$scratch/desktop.json" || fail "the desktop run did not show the main window"
 else
   fail "the packaged game did not run on the desktop host (status $?)"

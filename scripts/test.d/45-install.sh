@@ -46,7 +46,7 @@ expect_file share/doc/quintroce/copyright
 # The installed program, its host module found from where it was installed.
 if [ -x "$prefix/bin/quintroce" ]; then
   [ "$("$prefix/bin/quintroce" --version)" = "$(tail -1 "$scratch/version")" ] || fail "the installed program's --version differs"
-  export XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/runtime XDG_CACHE_HOME=$scratch/cache
+  export XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/runtime XDG_CACHE_HOME=$scratch/cache XDG_DATA_HOME=$scratch/data
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
   printf 'tap 1025\ndump %s\n' "$scratch/desktop.json" > "$scratch/desktop.txt"

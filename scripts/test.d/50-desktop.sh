@@ -50,15 +50,15 @@ export DISPLAY=:$(cat "$scratch/display")
 
 # Private settings and runtime directories; no sound device, whatever the
 # machine has: ALSA with an empty configuration knows no device.
-export XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/runtime XDG_CACHE_HOME=$scratch/cache
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_CACHE_HOME"
+export XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/runtime XDG_CACHE_HOME=$scratch/cache XDG_DATA_HOME=$scratch/data
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 : > "$scratch/no-sound.conf"
 export SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=$scratch/no-sound.conf
 seed=11
 
 headless() {
-  XDG_CONFIG_HOME=$scratch/headless XDG_RUNTIME_DIR=$scratch/headless XDG_CACHE_HOME=$scratch/cache "$game" --headless --seed $seed --script "$1"
+  XDG_CONFIG_HOME=$scratch/headless XDG_RUNTIME_DIR=$scratch/headless XDG_CACHE_HOME=$scratch/cache XDG_DATA_HOME=$scratch/headless "$game" --headless --seed $seed --script "$1"
 }
 mkdir -p "$scratch/headless"
 chmod 700 "$scratch/headless"
@@ -196,6 +196,8 @@ if [ $ended = yes ]; then
   [ $status = 0 ] || fail "after the window manager's close the game ended with $status"
   grep -q '"SoundOff"=dword:' "$XDG_CONFIG_HOME/quintroce/registry.reg" 2>/dev/null ||
     fail "the exit path did not store SoundOff"
+  grep -q '"GameInProgress"="G1;' "$XDG_CONFIG_HOME/quintroce/registry.reg" 2>/dev/null ||
+    fail "the exit path did not keep the game in progress"
 else
   fail "the game did not end after the window manager's close"
 fi
@@ -220,7 +222,9 @@ XDG_CONFIG_HOME=$scratch/openbox openbox --sm-disable --startup "touch $scratch/
 background+=($!)
 for _ in $(seq 100); do [ -e "$scratch/wm-ready" ] && break; sleep 0.1; done
 [ -e "$scratch/wm-ready" ] || { cat "$scratch/openbox.log"; echo "50-desktop: openbox did not start" >&2; exit 1; }
-"$game" --seed $seed --scale $scale > "$scratch/wm-game.out" 2> "$scratch/wm-game.err" &
+# A store of its own: the first game's, kept at its close, would come back.
+mkdir -p "$scratch/wm-config"
+XDG_CONFIG_HOME=$scratch/wm-config "$game" --seed $seed --scale $scale > "$scratch/wm-game.out" 2> "$scratch/wm-game.err" &
 game_pid=$!
 background+=($game_pid)
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^QuintroCE!$' | head -1) ||

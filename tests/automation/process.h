@@ -44,10 +44,12 @@ inline Result run(const std::vector<std::string>& args, const std::string& input
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
     std::vector<std::string> env_strings{"XDG_RUNTIME_DIR=" + work.string(), "XDG_CONFIG_HOME=" + work.string(),
+                                         "XDG_DATA_HOME=" + work.string(),
                                          "SDL_AUDIODRIVER=dummy"};
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
         bool replaced = entry.rfind("XDG_RUNTIME_DIR=", 0) == 0 || entry.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
+                        entry.rfind("XDG_DATA_HOME=", 0) == 0 ||
                         entry.rfind("SDL_AUDIODRIVER=", 0) == 0;
         if (!replaced) env_strings.push_back(entry);
     }

@@ -106,6 +106,7 @@ struct Setup {
                                          const Setup& setup = {}) {
     setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
     auto parsed = win::automation::parse_script(script);
     if (!std::holds_alternative<win::automation::Script>(parsed)) {
         std::fprintf(stderr, "bad test script\n");

@@ -87,6 +87,7 @@ bool picked(int die) { return SendMessageW(GetDlgItem(AppState.MainWindow, die),
     test::use_private_user_dirs();
     const std::string home = test::new_private_dir("home");
     setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
     static win::Options options;
     options.scale = kScale;
     win::gdi::init_screen(options.screen_width, options.screen_height);

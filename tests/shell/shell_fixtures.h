@@ -108,10 +108,12 @@ public:
         posix_spawn_file_actions_addopen(&actions, 2, (dir_ + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
         std::vector<std::string> env_strings{"XDG_CONFIG_HOME=" + home + "/config",
+                                             "XDG_DATA_HOME=" + home + "/config",
                                              "XDG_RUNTIME_DIR=" + home + "/runtime", "SDL_AUDIODRIVER=dummy"};
         for (char** e = environ; *e; ++e) {
             std::string entry = *e;
-            if (entry.rfind("XDG_CONFIG_HOME=", 0) && entry.rfind("XDG_RUNTIME_DIR=", 0) &&
+            if (entry.rfind("XDG_CONFIG_HOME=", 0) && entry.rfind("XDG_DATA_HOME=", 0) &&
+                entry.rfind("XDG_RUNTIME_DIR=", 0) &&
                 entry.rfind("SDL_AUDIODRIVER=", 0) && entry.rfind("DISPLAY=", 0) && entry.rfind("WAYLAND_DISPLAY=", 0))
                 env_strings.push_back(entry);
         }

@@ -33,6 +33,7 @@ pid_t start_game(const std::string& script_path, const std::string& home, unsign
         dup2(null, 1);
         dup2(null, 2);
         setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home + "/config").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (home + "/runtime").c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         unsetenv("DISPLAY");

@@ -38,6 +38,7 @@ Game::Game(uint64_t seed) {
     start_layer();
     home_ = new_private_dir("home");
     setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
+    setenv("XDG_DATA_HOME", home_.c_str(), 1);
     win::random::seed(seed);
     // A fresh record, as at process start; the classes stay registered.
     AppStateRecord kept = AppState;

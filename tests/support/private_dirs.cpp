@@ -39,6 +39,7 @@ const std::string& use_private_user_dirs() {
     fs::create_directories(root() + "/config");
     setenv("XDG_RUNTIME_DIR", (root() + "/runtime").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root() + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root() + "/config").c_str(), 1);
     g_owner = getpid();
     std::atexit(remove_root);
     return root();

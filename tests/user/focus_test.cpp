@@ -89,6 +89,25 @@ TEST_F(FocusTest, TheHostLosingTheFocusLeavesNoForegroundUntilItComesBack) {
     EXPECT_EQ(log().count(second, WM_ACTIVATE), 0);
 }
 
+TEST_F(FocusTest, EveryTopLevelWindowHearsTheProgramLoseAndRegainTheFocus) {
+    HWND first = make_window(u"First", WS_VISIBLE, {0, 0, 100, 100});
+    HWND hidden = make_window(u"Hidden", 0, {50, 50, 150, 150});
+    SetForegroundWindow(first);
+    pump();
+    log().clear();
+
+    win::input::host_focus(false);
+    win::input::host_focus(false);  // no change: nothing more
+    for (HWND w : {first, hidden}) {
+        auto off = log().of(w, WM_ACTIVATEAPP);
+        ASSERT_EQ(off.size(), 1u);
+        EXPECT_EQ(off[0].wParam, static_cast<WPARAM>(FALSE));
+    }
+    EXPECT_EQ(log().count(first, WM_ACTIVATE), 0) << "the activation itself stays";
+    win::input::host_focus(true);
+    EXPECT_EQ(log().of(hidden, WM_ACTIVATEAPP).back().wParam, static_cast<WPARAM>(TRUE));
+}
+
 TEST_F(FocusTest, ADialogGetsItsFocusedControlBackWhenItIsActivatedAgain) {
     DialogTemplate t(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 100, 60);
     t.item(kRecorderClass, WS_VISIBLE | WS_TABSTOP, {0, 0, 20, 20}, 100, u"");

@@ -55,7 +55,7 @@ function runHeadless(script, name) {
   execFileSync(executable, ['--headless', '--seed', String(seed), '--screen', pageScreen, '--script', '-'], {
     cwd: dir,
     input: script,
-    env: {...process.env, XDG_CONFIG_HOME: join(dir, 'config'), XDG_RUNTIME_DIR: join(dir, 'runtime')},
+    env: {...process.env, XDG_CONFIG_HOME: join(dir, 'config'), XDG_DATA_HOME: join(dir, 'config'), XDG_RUNTIME_DIR: join(dir, 'runtime')},
   });
   return dir;
 }

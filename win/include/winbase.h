@@ -115,6 +115,26 @@ typedef struct _OVERLAPPED OVERLAPPED, *LPOVERLAPPED;
 #define MOVEFILE_REPLACE_EXISTING 0x00000001
 #define MOVEFILE_WRITE_THROUGH 0x00000008
 
+// The standard handles: WriteFile on them writes to standard output or
+// standard error, unbuffered.
+#define STD_INPUT_HANDLE ((DWORD)-10)
+#define STD_OUTPUT_HANDLE ((DWORD)-11)
+#define STD_ERROR_HANDLE ((DWORD)-12)
+HANDLE GetStdHandle(DWORD which);
+
+// The time now in UTC.
+typedef struct _SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+} SYSTEMTIME, *LPSYSTEMTIME;
+void GetSystemTime(LPSYSTEMTIME time);
+
 DWORD GetLastError(void);
 void SetLastError(DWORD error);
 

@@ -25,6 +25,11 @@ typedef struct tagRANDOMSTATE {
 BOOL WinLayerGetRandomState(RANDOMSTATE* state);
 BOOL WinLayerSetRandomState(const RANDOMSTATE* state);
 
+// TRUE for a run that tests or automation drive (--headless, --script or
+// --review, or a program run inside a test process): a program then keeps
+// nothing of the player's unless its command line asks for it.
+BOOL WinLayerIsAutomatedRun(void);
+
 // Script commands of the program's own (see docs/automation.md). A program
 // that adds any defines RegisterScriptExtensions, which the layer's main()
 // calls before it reads the script, and registers each command there. The

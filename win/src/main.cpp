@@ -48,6 +48,9 @@ constexpr const char* kOptions =
     "  --review FILE   replay the script FILE headless and review every decision\n"
     "  --json          with --review: the review as one line of JSON, with control identifiers\n"
     "  --record FILE   write the input of this run to FILE as a script that replays it\n"
+    "  --with-history  with --headless or --script: keep the game in progress and the history\n"
+    "                  as a player's run does\n"
+    "  --history       show the path of the history of finished games\n"
     "  --help          show this help\n"
     "  --version       show the version\n";
 
@@ -56,6 +59,7 @@ void print_usage(std::FILE* to) {
     std::fprintf(to, "usage: %s [--headless] [--seed N] [--screen WxH] [--scale N] [--script FILE|-] [--record FILE]\n",
                  name);
     std::fprintf(to, "       %s --review FILE [--seed N] [--json]\n", name);
+    std::fprintf(to, "       %s --history\n", name);
     std::fprintf(to, "       %s --help | --version\n\n%s", name, kOptions);
 }
 
@@ -105,7 +109,11 @@ struct CommandLine {
     win::Options options;
     std::string record_path;
     std::string problem;  // why a bad command line is bad
+    std::u16string program_flags;  // the program's own options, for WinMain's command line
 };
+
+// Options that the program reads from its command line, not the layer.
+bool is_program_flag(std::string_view name) { return name == "--with-history" || name == "--history"; }
 
 template <class Number>
 bool parse_number(std::string_view text, Number& value, Number lowest, Number highest) {
@@ -165,6 +173,11 @@ Parsed parse_command_line(int argc, char** argv, CommandLine& line) {
         const bool is_flag = name == "--help" || name == "--version" || name == "--headless" || name == "--json";
         const bool takes_value = name == "--seed" || name == "--screen" || name == "--scale" || name == "--script" ||
                                  name == "--review" || name == "--record";
+        if (is_program_flag(name) && !inline_value) {
+            if (!line.program_flags.empty()) line.program_flags += u' ';
+            line.program_flags += std::u16string(name.begin(), name.end());
+            continue;
+        }
         if (!is_flag && !takes_value) {
             line.problem = arg.starts_with("-") && arg.size() > 1 ? "unknown option '" + std::string(name) + "'"
                                                                   : "unexpected argument '" + std::string(arg) + "'";
@@ -357,8 +370,8 @@ int main(int argc, char** argv) {
     win::user::init();
     if (script) win::automation::attach(std::move(*script));
 
-    static WCHAR command_line[] = u"";
-    int result = WinMain(GetModuleHandleW(nullptr), nullptr, command_line, SW_SHOWNORMAL);
+    std::u16string command_line = line.program_flags;
+    int result = WinMain(GetModuleHandleW(nullptr), nullptr, command_line.data(), SW_SHOWNORMAL);
     // A reviewed script that ends the program itself (`key Escape`, `close`:
     // how every recording made at the desktop ends) never came to the review
     // line, which the end of the process follows at once: the review covers

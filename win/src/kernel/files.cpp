@@ -103,6 +103,16 @@ int open_as(const std::string& path, int flags, DWORD disposition, mode_t mode, 
 
 }  // namespace
 
+HANDLE adopt_descriptor(int fd, bool readable, bool writable) {
+    auto file = std::make_unique<OpenFile>();
+    file->fd = fd;
+    file->readable = readable;
+    file->writable = writable;
+    Files& all = files();
+    std::lock_guard guard(all.lock);
+    return win::make_handle<HANDLE>(all.table.add(std::move(file)));
+}
+
 bool is_file_handle(HANDLE handle) { return (handle_value(handle) >> 28) == static_cast<uint32_t>(HandleKind::File); }
 
 BOOL close_file(HANDLE handle) {

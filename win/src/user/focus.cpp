@@ -3,6 +3,8 @@
 // The program's top-level windows share one desktop window of the host. The
 // active window is the top-level window the player works with; it is also
 // the foreground window while the host's desktop window has the focus.
+#include <vector>
+
 #include "ipc/ipc.h"
 #include "kernel/handles.h"
 #include "runtime/runtime.h"
@@ -89,6 +91,12 @@ void host_focus_changed(bool focused) {
         send(w, WM_NCACTIVATE, focused, 0);
         invalidate_frame(w);
     }
+    // As when Win32 switches to another application and back: every
+    // top-level window of the program hears it, whichever was active.
+    std::vector<HWND> tops;
+    for (Window* c : desktop()->children) tops.push_back(c->hwnd);
+    for (HWND top : tops)
+        if (Window* w = find_window(top); w && !w->destroying) send(w, WM_ACTIVATEAPP, focused, 0);
 }
 
 void focus_lost_window(Window* w) {
