@@ -8,6 +8,7 @@
 #include "dice/die_control.h"
 #include "dice/rolling.h"
 #include "game/game_record.h"
+#include "game/kept_game.h"
 #include "game/score_sheet.h"
 #include "sound/game_sound.h"
 #include "store/game_in_progress.h"

@@ -1,6 +1,6 @@
 #include "store/settings_store.h"
 
-static const WCHAR StoreKey[] = TEXT("SOFTWARE\\QuintroCE");
+const WCHAR StoreKey[] = TEXT("SOFTWARE\\QuintroCE");
 
 BOOL RegReadDword(HKEY root, LPCWSTR subKey, LPCWSTR valueName, DWORD* data) {
     HKEY key = 0;

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+// The game's key under HKEY_CURRENT_USER, which holds every value it keeps.
+extern const WCHAR StoreKey[];
+
 BOOL RegReadDword(HKEY root, LPCWSTR subKey, LPCWSTR valueName, DWORD* data);
 BOOL RegWriteDword(HKEY root, LPCWSTR subKey, LPCWSTR valueName, DWORD data);
 

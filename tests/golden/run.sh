@@ -29,7 +29,7 @@ for script in "$scripts"/*.txt; do
         args=(--headless --seed "$seed" --script "$script")
     fi
     # The advisor's table is solved once and shared by every run.
-    (cd "$out" && HOME=$home XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/runtime \
+    (cd "$out" && HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/runtime \
         XDG_CACHE_HOME=$work/cache SDL_AUDIODRIVER=dummy "$program" "${args[@]}" >stdout.txt 2>stderr.txt
      echo $? >status)
     [ -f "$home/config/quintroce/registry.reg" ] && cp "$home/config/quintroce/registry.reg" "$out/"
