@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -26,7 +25,9 @@ namespace {
 
 enum { SetsPerBatch = 128 };
 
-long long Rounded(double value) { return std::llround(value * 1e9); }
+// As the advice rounds values to compare them (values here are never
+// negative, so adding a half and cutting off is rounding to the nearest).
+inline long long Rounded(double value) { return (long long)(value * 1e9 + 0.5); }
 
 int UsableThreads() {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
