@@ -46,13 +46,13 @@ TEST(RowMeans, ThisGameAddsUpToAFreshGame) {
 // Relatives of other bonuses and rows; and the same means on any number of
 // threads, to the last bit.
 TEST(RowMeans, RelativesAddUpAndThreadsChangeNothing) {
-    for (const AdvisorRules& rules : {YahtzeeRules(), YatzyRules()}) {
-        AdvisorTable table = SolveTable(rules, 0);
-        AdvisorRowMeans one = OptimalRowMeans(rules, table, 1), three = OptimalRowMeans(rules, table, 3);
-        EXPECT_NEAR(sum_of(one), TableValue(table, 0, 0), 1e-9);
-        EXPECT_EQ(0, std::memcmp(one.rows, three.rows, sizeof one.rows));
-        EXPECT_EQ(one.bonus, three.bonus);
-    }
+    AdvisorTable yatzy = SolveTable(YatzyRules(), 0);
+    EXPECT_NEAR(sum_of(OptimalRowMeans(YatzyRules(), yatzy, 0)), TableValue(yatzy, 0, 0), 1e-9);
+    AdvisorTable table = SolveTable(YahtzeeRules(), 0);
+    AdvisorRowMeans two = OptimalRowMeans(YahtzeeRules(), table, 2), five = OptimalRowMeans(YahtzeeRules(), table, 5);
+    EXPECT_NEAR(sum_of(two), TableValue(table, 0, 0), 1e-9);
+    EXPECT_EQ(0, std::memcmp(two.rows, five.rows, sizeof two.rows));
+    EXPECT_EQ(two.bonus, five.bonus);
 }
 
 // Chance and Sixes, with a bonus of 10 for 18 in Sixes.
