@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -126,14 +127,25 @@ struct TurnPlayer {
 
     void BestRows(unsigned filled, int subtotal) {
         const int cap = table.subtotals - 1;
-        for (int roll = 0; roll < RollCount; ++roll) bestRow[roll] = -1;
+        std::fill(bestRow, bestRow + RollCount, -1);
+        std::fill(bestRowRounded, bestRowRounded + RollCount, LLONG_MIN);
+        // Categories in order, each taking only a higher value: the first of
+        // equal ones stays.
         for (int c = 0; c < rules.categories; ++c) {
             if (filled & (1u << c)) continue;
+            const unsigned char* points = rules.points[c];
             const double* after = &table.values[(size_t)(filled | (1u << c)) * (size_t)table.subtotals];
-            for (int roll = 0; roll < RollCount; ++roll) {
-                int points = rules.points[c][roll];
-                long long rounded = Rounded(points + after[rules.upper[c] ? std::min(subtotal + points, cap) : subtotal]);
-                if (bestRow[roll] < 0 || rounded > bestRowRounded[roll]) bestRow[roll] = c, bestRowRounded[roll] = rounded;
+            if (rules.upper[c]) {
+                for (int roll = 0; roll < RollCount; ++roll) {
+                    long long rounded = Rounded(points[roll] + after[std::min(subtotal + points[roll], cap)]);
+                    if (rounded > bestRowRounded[roll]) bestRow[roll] = c, bestRowRounded[roll] = rounded;
+                }
+            } else {
+                const double stay = after[subtotal];
+                for (int roll = 0; roll < RollCount; ++roll) {
+                    long long rounded = Rounded(points[roll] + stay);
+                    if (rounded > bestRowRounded[roll]) bestRow[roll] = c, bestRowRounded[roll] = rounded;
+                }
             }
         }
     }
@@ -151,6 +163,7 @@ struct TurnPlayer {
         for (int roll = 0; roll < RollCount; ++roll) {
             const int full = FirstRollKeep + roll;
             bestKeep[full] = -1;
+            bestKeepRounded[full] = LLONG_MIN;
             keepTied[full] = false;
             for (int face = 0; face < 6; ++face) Consider(full, sets.withoutDie[full][face]);
             if (bestRowRounded[roll] >= bestKeepRounded[full]) {
@@ -165,7 +178,7 @@ struct TurnPlayer {
         if (part < 0) return;
         int candidate = bestKeep[part];
         long long rounded = bestKeepRounded[part];
-        if (bestKeep[keep] < 0 || rounded > bestKeepRounded[keep]) {
+        if (rounded > bestKeepRounded[keep]) {
             bestKeep[keep] = candidate, bestKeepRounded[keep] = rounded, keepTied[keep] = keepTied[part];
         } else if (rounded == bestKeepRounded[keep]) {
             keepTied[keep] = keepTied[keep] || keepTied[part] || candidate != bestKeep[keep];
