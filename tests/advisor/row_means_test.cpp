@@ -18,6 +18,8 @@
 #include "advisor/other_rules.h"
 #include "advisor/row_means_cache.h"
 #include "advisor/rules.h"
+#include "advisor/shared_table.h"
+#include "advisor/table_cache.h"
 #include "support/program.h"
 
 namespace {
@@ -180,6 +182,18 @@ TEST(RowMeans, TheFileIsKeyedByTheTableAndChecked) {
     AdvisorTable table = SolveTable(YahtzeeRules(), 0), changed = table;
     changed.values[12345] += 1e-12;
     EXPECT_NE(AdvisorTableFingerprint(table), AdvisorTableFingerprint(changed));
+}
+
+// This game's means, computed once and then found beside the table.
+TEST(RowMeans, ThisGamesAreKeptBesideTheTable) {
+    setenv("XDG_CACHE_HOME", shared_cache_home().c_str(), 1);
+    const AdvisorRowMeans& means = GameRowMeans();
+    EXPECT_NEAR(sum_of(means), 284.580448, 1e-6);
+    const std::string path = RowMeansCachePath();
+    EXPECT_EQ(path.substr(0, path.rfind('/')), AdvisorCachePath().substr(0, AdvisorCachePath().rfind('/')));
+    AdvisorRowMeans read = {};
+    ASSERT_TRUE(LoadRowMeans(path, AdvisorTableFingerprint(GameTable()), &read));
+    EXPECT_EQ(0, std::memcmp(&read, &means, sizeof means));
 }
 
 }  // namespace
