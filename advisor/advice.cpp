@@ -131,7 +131,9 @@ void AdviseOn(const AdvisorPosition* position, AdvisorAdvice* advice) {
     if (advice->count > 0) advice->expected = advice->choices[0].expected;
 }
 
+// JSON has no NaN or infinity: a value that is not a number is none.
 static std::string Number(double value) {
+    if (!std::isfinite(value)) return "null";
     char text[32];
     std::snprintf(text, sizeof text, "%.6f", value);
     return text;

@@ -1,7 +1,8 @@
 // The optimal player's means by category, kept beside the advisor's table in
 // a small file of their own (advisor-row-means), keyed by the fingerprint of
-// the table they were carried forward on. A file that is damaged, of
-// another version or of another table is computed again and replaced.
+// the table they were carried forward on, written and trusted as the table
+// is (cache_files.h). A file that is damaged, of another version or of
+// another table is computed again and replaced.
 #pragma once
 
 #include <cstdint>

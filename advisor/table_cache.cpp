@@ -1,17 +1,17 @@
 #include "advisor/table_cache.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <mutex>
+
+#include "advisor/cache_files.h"
 
 namespace {
 
@@ -66,76 +66,137 @@ Header HeaderFor(const AdvisorRules& rules, const AdvisorTable& table) {
     return header;
 }
 
-bool MakeDirectories(const std::string& path) {
-    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
-        std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos) return true;
+// The most points a game can score: every category at its best, and the
+// bonus. No value of the table can lie outside 0 to this.
+double HighestScore(const AdvisorRules& rules) {
+    double highest = rules.bonusPoints;
+    for (int category = 0; category < rules.categories; ++category)
+        highest += *std::max_element(rules.points[category], rules.points[category] + RollCount);
+    return highest;
+}
+
+// The checksum finds accidents only; anyone who can write the file can also
+// make it match, so the values must make sense on their own.
+bool ValuesPossible(const AdvisorTable& table, const AdvisorRules& rules) {
+    const double highest = HighestScore(rules);
+    for (double value : table.values)
+        if (!std::isfinite(value) || value < 0 || value > highest) return false;
+    for (short subtotal : table.highestSubtotal)
+        if (subtotal < 0 || subtotal >= table.subtotals) return false;
+    return true;
+}
+
+bool ReadExactly(int fd, void* data, size_t size) {
+    char* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        ssize_t got = read(fd, bytes, size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        bytes += got;
+        size -= (size_t)got;
     }
+    return true;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t put = write(fd, bytes, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        bytes += put;
+        size -= (size_t)put;
+    }
+    return true;
+}
+
+struct PathParts {
+    std::string dir, name;
+};
+
+bool SplitPath(const std::string& path, PathParts* parts) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == path.size()) return false;
+    parts->dir = path.substr(0, slash);
+    parts->name = path.substr(slash + 1);
+    return true;
+}
+
+bool ReadTable(int dirFd, const std::string& name, const AdvisorRules& rules, AdvisorTable* table) {
+    // Not blocking: a FIFO or a device in the table's place would otherwise
+    // hold the open up until someone else acts. Only a regular file is read.
+    int fd = openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const uint64_t states = uint64_t(1) << rules.categories;
+    const uint64_t subtotals = (uint64_t)rules.bonusThreshold + 1;
+    const uint64_t size = sizeof(Header) + states * subtotals * sizeof(double) + states * sizeof(short);
+    struct stat st;
+    Header header;
+    AdvisorTable loaded;
+    loaded.categories = rules.categories;
+    loaded.subtotals = (int)subtotals;
+    loaded.values.resize(states * subtotals);
+    loaded.highestSubtotal.resize(states);
+    // A longer or shorter file is no table of ours.
+    bool read = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (uint64_t)st.st_size == size &&
+                ReadExactly(fd, &header, sizeof header) &&
+                ReadExactly(fd, loaded.values.data(), loaded.values.size() * sizeof(double)) &&
+                ReadExactly(fd, loaded.highestSubtotal.data(), loaded.highestSubtotal.size() * sizeof(short));
+    close(fd);
+    if (!read || std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kFormatVersion ||
+        header.endianCheck != 0x01020304u || header.categories != (uint32_t)rules.categories ||
+        header.subtotals != subtotals || header.values != states * subtotals || header.rules != RulesFingerprint(rules))
+        return false;
+    if (Checksum(loaded) != header.checksum || !ValuesPossible(loaded, rules)) return false;
+    *table = std::move(loaded);
+    return true;
+}
+
+bool WriteTable(int dirFd, const std::string& name, const AdvisorRules& rules, const AdvisorTable& table) {
+    std::string temporary;
+    int fd = CreateCacheTemporary(dirFd, name, &temporary);
+    if (fd < 0) return false;
+    Header header = HeaderFor(rules, table);
+    bool written = WriteAll(fd, &header, sizeof header) &&
+                   WriteAll(fd, table.values.data(), table.values.size() * sizeof(double)) &&
+                   WriteAll(fd, table.highestSubtotal.data(), table.highestSubtotal.size() * sizeof(short)) &&
+                   fsync(fd) == 0;
+    // Another process may write the same table at the same time: whichever
+    // rename comes last wins, and both files are whole. The lock on the
+    // temporary is held until it has its final name.
+    written = written && renameat(dirFd, temporary.c_str(), dirFd, name.c_str()) == 0;
+    if (!written) unlinkat(dirFd, temporary.c_str(), 0);
+    close(fd);
+    return written;
 }
 
 }  // namespace
 
 std::string AdvisorCachePath(void) {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    std::string base;
-    if (cache && cache[0] == '/') {
-        base = cache;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && home[0] ? home : "/tmp") + "/.cache";
-    }
-    return base + "/quintroce/advisor-table";
+    std::string dir = AdvisorCacheDirectory();
+    return dir.empty() ? dir : dir + "/advisor-table";
 }
 
 bool LoadAdvisorTable(const std::string& path, const AdvisorRules& rules, AdvisorTable* table) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    Header header;
-    if (!file.read(reinterpret_cast<char*>(&header), sizeof header)) return false;
-    const uint64_t states = uint64_t(1) << rules.categories;
-    const uint64_t subtotals = (uint64_t)rules.bonusThreshold + 1;
-    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kFormatVersion ||
-        header.endianCheck != 0x01020304u || header.categories != (uint32_t)rules.categories ||
-        header.subtotals != subtotals || header.values != states * subtotals || header.rules != RulesFingerprint(rules))
-        return false;
-    AdvisorTable loaded;
-    loaded.categories = rules.categories;
-    loaded.subtotals = (int)subtotals;
-    loaded.values.resize(header.values);
-    loaded.highestSubtotal.resize(states);
-    if (!file.read(reinterpret_cast<char*>(loaded.values.data()), (std::streamsize)(header.values * sizeof(double))) ||
-        !file.read(reinterpret_cast<char*>(loaded.highestSubtotal.data()), (std::streamsize)(states * sizeof(short))))
-        return false;
-    if (file.peek() != std::char_traits<char>::eof()) return false;  // a longer file is no table of ours
-    if (Checksum(loaded) != header.checksum) return false;
-    for (short highest : loaded.highestSubtotal)
-        if (highest < 0 || highest >= loaded.subtotals) return false;
-    *table = std::move(loaded);
-    return true;
+    PathParts parts;
+    if (!SplitPath(path, &parts)) return false;
+    int dirFd = OpenCacheDirectory(parts.dir, false);
+    if (dirFd < 0) return false;
+    RemoveStaleCacheTemporaries(dirFd, parts.name);
+    bool loaded = ReadTable(dirFd, parts.name, rules, table);
+    close(dirFd);
+    return loaded;
 }
 
 bool SaveAdvisorTable(const std::string& path, const AdvisorRules& rules, const AdvisorTable& table) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos || !MakeDirectories(path.substr(0, slash))) return false;
-    std::string temporary = path + ".XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0) return false;
-    Header header = HeaderFor(rules, table);
-    FILE* file = fdopen(fd, "wb");
-    bool written = file && fwrite(&header, sizeof header, 1, file) == 1 &&
-                   fwrite(table.values.data(), sizeof(double), table.values.size(), file) == table.values.size() &&
-                   fwrite(table.highestSubtotal.data(), sizeof(short), table.highestSubtotal.size(), file) ==
-                       table.highestSubtotal.size();
-    written = file && fflush(file) == 0 && fsync(fd) == 0 && written;
-    if (file) fclose(file); else close(fd);
-    // Another process may write the same table at the same time: whichever
-    // rename comes last wins, and both files are whole.
-    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    PathParts parts;
+    if (!SplitPath(path, &parts)) return false;
+    int dirFd = OpenCacheDirectory(parts.dir, true);
+    if (dirFd < 0) return false;
+    RemoveStaleCacheTemporaries(dirFd, parts.name);
+    bool saved = WriteTable(dirFd, parts.name, rules, table);
+    close(dirFd);
+    return saved;
 }
 
 const AdvisorTable& GameTable(void) {
@@ -143,9 +204,9 @@ const AdvisorTable& GameTable(void) {
     static std::once_flag ready;
     std::call_once(ready, [] {
         const std::string path = AdvisorCachePath();
-        if (LoadAdvisorTable(path, GameRules(), &table)) return;
+        if (!path.empty() && LoadAdvisorTable(path, GameRules(), &table)) return;
         table = SolveTable(GameRules(), 0);
-        SaveAdvisorTable(path, GameRules(), table);
+        if (!path.empty()) SaveAdvisorTable(path, GameRules(), table);
     });
     return table;
 }

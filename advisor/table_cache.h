@@ -1,18 +1,20 @@
 // The table of this game's rules, solved once per user and kept in
 // $XDG_CACHE_HOME/quintroce (default ~/.cache/quintroce) with a format
 // version, the rules it was solved for and a checksum. A file that is
-// damaged, of another version or of other rules is solved again and
-// replaced, never trusted.
+// damaged, of another version or of other rules, holds values no game can
+// score, is no regular file, or lies in a directory that someone else can
+// write is solved again and replaced, never trusted.
 #pragma once
 
 #include <string>
 
 #include "advisor/solver.h"
 
-// The file of the cached table.
+// The file of the cached table; empty when the user has no home.
 std::string AdvisorCachePath(void);
 
-// The table in `path` when it is whole and made for `rules`.
+// The table in `path` when it is whole and made for `rules`. Reading and
+// writing both remove the temporaries that writers which died left behind.
 bool LoadAdvisorTable(const std::string& path, const AdvisorRules& rules, AdvisorTable* table);
 // Writes the table to `path`, replacing the file at once; false when it cannot.
 bool SaveAdvisorTable(const std::string& path, const AdvisorRules& rules, const AdvisorTable& table);

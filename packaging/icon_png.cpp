@@ -2,9 +2,16 @@
 // theme: each picture pixel becomes a FACTOR x FACTOR block, so the pixel art
 // stays crisp at the larger sizes.
 //
-//   icon_png ART.xpm FACTOR OUT.png
+//   icon_png ART.xpm FACTOR OUT.png [SIZE RRGGBB]
+//
+// With SIZE the enlarged art lies centred on an opaque SIZE x SIZE square of
+// colour RRGGBB, which also shows through its transparent pixels: the margin
+// that icons cropped to a circle or a rounded square need.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -33,11 +40,33 @@ std::vector<uint8_t> enlarged_rgba(const rescomp::Image& art, int factor) {
     return rgba;
 }
 
+std::vector<uint8_t> on_square(const std::vector<uint8_t>& art, int art_size, int size, uint32_t colour) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
+    const int offset = (size - art_size) / 2;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            uint8_t* out = &rgba[(static_cast<size_t>(y) * size + x) * 4];
+            const int ax = x - offset, ay = y - offset;
+            const uint8_t* in = ax >= 0 && ay >= 0 && ax < art_size && ay < art_size
+                                    ? &art[(static_cast<size_t>(ay) * art_size + ax) * 4]
+                                    : nullptr;
+            if (in && in[3]) {
+                std::copy(in, in + 4, out);
+            } else {
+                out[0] = static_cast<uint8_t>(colour >> 16);
+                out[1] = static_cast<uint8_t>(colour >> 8);
+                out[2] = static_cast<uint8_t>(colour);
+                out[3] = 255;
+            }
+        }
+    return rgba;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fputs("usage: icon_png ART.xpm FACTOR OUT.png\n", stderr);
+    if (argc != 4 && argc != 6) {
+        std::fputs("usage: icon_png ART.xpm FACTOR OUT.png [SIZE RRGGBB]\n", stderr);
         return 2;
     }
     const std::string source_path = argv[1], out_path = argv[3];
@@ -61,7 +90,18 @@ int main(int argc, char** argv) {
     }
 
     std::vector<uint8_t> rgba = enlarged_rgba(art, factor);
-    const int width = art.width * factor, height = art.height * factor;
+    int width = art.width * factor, height = art.height * factor;
+    if (argc == 6) {
+        const int size = std::atoi(argv[4]);
+        char* end = nullptr;
+        const unsigned long colour = std::strtoul(argv[5], &end, 16);
+        if (width != height || size < width || size > 4096 || std::strlen(argv[5]) != 6 || *end) {
+            std::fprintf(stderr, "icon_png: bad square '%s %s' for %dx%d art\n", argv[4], argv[5], width, height);
+            return 2;
+        }
+        rgba = on_square(rgba, width, size, static_cast<uint32_t>(colour));
+        width = height = size;
+    }
 
     FILE* out = std::fopen(out_path.c_str(), "wb");
     bool written = out && win::automation::write_png(out, width, height, win::automation::PngPixels::rgba, rgba.data());

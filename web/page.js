@@ -93,7 +93,10 @@
       FS.chdir('/run');
       if (script !== null) FS.writeFile('/run/script.txt', script);
     }],
-    onPageStart: function (page) { started(page); },
+    onPageStart: function (page) {
+      page.canvas.style.visibility = 'visible';
+      started(page);
+    },
     onFirstFrame: function (ms) { api.firstFrameMs = ms; },
     onExit: function (status) {
       collectFiles(Module.FS);
@@ -102,4 +105,13 @@
       ended(status);
     }
   };
+
+  // The offline copy of the site (sw.js), once the page has what it needs.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js').catch(function (error) {
+        console.warn('QuintroCE works online only here: ' + error.message);
+      });
+    });
+  }
 })();

@@ -49,11 +49,39 @@ function(quintroce_web_site)
     --js-library ${web}/page_host.js)
 
   set(copied)
-  foreach(file index.html page.js page.css)
+  foreach(file index.html page.js page.css manifest.webmanifest)
     add_custom_command(OUTPUT ${QUINTROCE_SITE_DIR}/${file}
       COMMAND ${CMAKE_COMMAND} -E copy ${web}/${file} ${QUINTROCE_SITE_DIR}/${file}
       DEPENDS ${web}/${file})
     list(APPEND copied ${QUINTROCE_SITE_DIR}/${file})
   endforeach()
-  add_custom_target(site ALL DEPENDS ${copied})
+
+  # The installed page's icons, from the program's 32-pixel icon art as the
+  # desktop's are; the maskable one keeps the art inside the circle that a
+  # launcher may crop it to (80% of its width), on the window's white.
+  add_executable(icon_png ${CMAKE_SOURCE_DIR}/packaging/icon_png.cpp ${web}/node_png_writer.cpp
+    ${CMAKE_SOURCE_DIR}/tools/rescomp/xpm_reader.cpp
+    ${CMAKE_SOURCE_DIR}/tools/rescomp/colour_names.cpp
+    ${CMAKE_SOURCE_DIR}/tools/rescomp/image.cpp)
+  target_include_directories(icon_png PRIVATE ${CMAKE_SOURCE_DIR}/tools/rescomp ${CMAKE_SOURCE_DIR}/win/src)
+  set_target_properties(icon_png PROPERTIES CROSSCOMPILING_EMULATOR ${QUINTROCE_NODE})
+  target_link_options(icon_png PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+    -sWASM_ASYNC_COMPILATION=0)
+  set(art ${CMAKE_SOURCE_DIR}/resources/art/appicon-32-8.xpm)
+  foreach(entry icon-192:6 icon-512:16 icon-maskable-512:9:512:FFFFFF)
+    string(REPLACE ":" ";" parts ${entry})
+    list(POP_FRONT parts name factor)
+    add_custom_command(OUTPUT ${QUINTROCE_SITE_DIR}/${name}.png
+      COMMAND icon_png ${art} ${factor} ${QUINTROCE_SITE_DIR}/${name}.png ${parts}
+      DEPENDS icon_png ${art}
+      COMMENT "Web icon ${name}")
+    list(APPEND copied ${QUINTROCE_SITE_DIR}/${name}.png)
+  endforeach()
+
+  # The service worker last: its cache's name sums up all the other files.
+  add_custom_command(OUTPUT ${QUINTROCE_SITE_DIR}/sw.js
+    COMMAND ${QUINTROCE_NODE} ${web}/write_service_worker.mjs ${QUINTROCE_SITE_DIR} ${web}/service_worker.js
+    DEPENDS quintroce ${copied} ${web}/write_service_worker.mjs ${web}/service_worker.js
+    COMMENT "Service worker")
+  add_custom_target(site ALL DEPENDS ${copied} ${QUINTROCE_SITE_DIR}/sw.js)
 endfunction()

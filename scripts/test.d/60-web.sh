@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The web build and its browser test: builds the site (scripts/web), installs
-# puppeteer-core from the committed lockfile into web/node_modules, and plays
-# the game in headless Chromium against the headless host of build/.
+# puppeteer-core and Lighthouse from the committed lockfile into
+# web/node_modules, and plays the game in headless Chromium against the
+# headless host of build/: online, installed and offline, served as
+# web/serve.mjs serves it, and under Lighthouse's mobile preset.
 set -euo pipefail
 source scripts/lib/packages.sh
 ensure_packages chromium nodejs

@@ -153,6 +153,7 @@ TEST(AdviseCommand, ADamagedCacheIsSolvedAgain) {
     test::TempDir home;
     std::string cache = home.path() + "/cache";
     std::filesystem::create_directories(cache + "/quintroce");
+    std::filesystem::permissions(cache + "/quintroce", std::filesystem::perms::owner_all);  // whatever the umask
     std::ofstream(cache + "/quintroce/advisor-table") << "not a table";
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     test::Run run = test::run_game("advise\n", home.path());

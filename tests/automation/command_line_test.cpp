@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "automation/script.h"
 #include "support/json_reader.h"
+#include "support/program.h"
 #include "process.h"
 #include "scripted_program.h"
 
@@ -97,6 +99,42 @@ TEST(CommandLine, ADirectoryIsNoScript) {
     auto result = process::run({"--headless", "--script", dir.path().string()}, "", dir.path());
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.err.find("quintroce: cannot read script"), std::string::npos) << result.err;
+}
+
+TEST(CommandLine, ADeviceIsNoScript) {
+    Directory dir;
+    for (const char* device : {"/dev/zero", "/dev/null"}) {
+        auto result = process::run({"--headless", "--script", device}, "", dir.path());
+        EXPECT_EQ(result.status, 2) << device;
+        EXPECT_EQ(result.err, "quintroce: cannot read script " + std::string(device) + ": a device, not a file\n");
+    }
+}
+
+// Comment lines of `size` bytes in all.
+std::string comments_of_size(size_t size) {
+    std::string line = "# " + std::string(61, 'x') + "\n", text;
+    while (text.size() + line.size() <= size) text += line;
+    return text + std::string(size - text.size(), '#');
+}
+
+// The limit holds for a pipe as for a file: nothing is read past it.
+TEST(CommandLine, AScriptMayHaveAtMostFourMebibytes) {
+    ASSERT_EQ(win::automation::kMaxScriptBytes, 4u << 20);
+    Directory dir;
+    const std::string longest = comments_of_size(win::automation::kMaxScriptBytes);
+    const std::string too_long = comments_of_size(win::automation::kMaxScriptBytes + 1);
+    test::Run piped = test::run_executable({"--headless", "--script", "-"}, dir.path().string(), longest);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    piped = test::run_executable({"--headless", "--script", "-"}, dir.path().string(), too_long);
+    EXPECT_EQ(piped.status, 2);
+    EXPECT_EQ(piped.err, "quintroce: cannot read script from standard input: longer than 4 MiB, the most a script "
+                         "may have\n");
+    const auto file = dir / "long.txt";
+    std::ofstream(file, std::ios::binary) << too_long;
+    auto result = process::run({"--headless", "--script", file.string()}, "", dir.path());
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "quintroce: cannot read script " + file.string() +
+                              ": longer than 4 MiB, the most a script may have\n");
 }
 
 // The real program under a script from a file: the dump on standard output,

@@ -2,8 +2,15 @@
 // headless host the replay ends exactly where the recorded run ended: the
 // same windows, sounds (with their times) and store.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -176,6 +183,69 @@ TEST(Record, ARecordingThatCannotBeWrittenEndsTheStartWithStatus2) {
     auto result = play({"--headless", "--record", (dir / "no" / "such" / "dir.txt").string()}, home);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err.rfind("quintroce: cannot write the recording ", 0), 0u) << result.err;
+}
+
+// Only a regular file, or a new one, becomes a recording; anything else is
+// refused before the window, without waiting for it.
+TEST(Record, OnlyARegularFileOrANewPathIsWritten) {
+    Directory dir, home;
+    const std::string unread = (dir / "unread-fifo").string(), read = (dir / "read-fifo").string();
+    ASSERT_EQ(mkfifo(unread.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(read.c_str(), 0600), 0);
+    int reader = open(read.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // someone at the other end
+    ASSERT_GE(reader, 0);
+    struct Refused {
+        std::string path, reason;
+    };
+    for (const Refused& refused : {Refused{"/dev/full", "not a regular file"}, Refused{read, "not a regular file"},
+                                   Refused{dir.path().string(), "Is a directory"},
+                                   Refused{unread, "not a regular file"}}) {
+        auto result = play({"--headless", "--script", "-", "--record", refused.path}, home);
+        EXPECT_EQ(result.status, 2) << refused.path;
+        EXPECT_EQ(result.err, "quintroce: cannot write the recording to " + refused.path + ": " + refused.reason + "\n");
+    }
+    char byte;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing was written into the FIFO";
+    close(reader);
+
+    // A file that is there already is replaced whole.
+    const auto old = dir / "old.txt";
+    std::ofstream(old) << std::string(5000, '#') << "\n";
+    auto result = play({"--headless", "--seed", "4", "--script", "-", "--record", old.string()}, home);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(process::slurp(old), "# Replay: quintroce --headless --seed 4 --script " + old.string() + "\n");
+}
+
+// As on a disk that fills up during the run: the file may grow to 4096
+// bytes, and the writes after that fail.
+TEST(Record, AWriteThatFailsIsSaidOnceAndTheRunEndsWithStatus2) {
+    Directory dir, home;
+    const auto recording = dir / "recording.txt", script = dir / "clicks.txt";
+    {
+        std::ofstream clicks(script);
+        for (int i = 0; i < 1000; ++i) clicks << "click 5 5\n";
+    }
+    const std::vector<std::string> args = {"--headless", "--seed", "4", "--script", script.string(), "--record",
+                                           recording.string()};
+    auto result = play(args, home);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string whole = process::slurp(recording);
+    ASSERT_GT(whole.size(), 4096u);
+
+    rlimit unlimited{}, limited{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    limited = {4096, unlimited.rlim_max};
+    auto previous = signal(SIGXFSZ, SIG_IGN);  // the run inherits both: a write beyond fails with EFBIG
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    result = play(args, home);
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "quintroce: cannot write the recording to " + recording.string() + ": " +
+                              std::strerror(EFBIG) + "\n");
+    const std::string written = process::slurp(recording);
+    EXPECT_EQ(written, whole.substr(0, 4096));
 }
 
 }  // namespace

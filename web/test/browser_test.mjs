@@ -3,18 +3,23 @@
 //   node test/browser_test.mjs SITE_DIR QUINTROCE_EXECUTABLE
 // It plays the game through real pointer, touch and key events on the page
 // and compares the canvas with the headless host's screenshots of the same
-// script; it prints the site's size, the time to the first frame and the
-// cost of an animation frame (measured, never asserted).
+// script; it installs the page, plays it offline, replaces its cache with a
+// new build's, checks what the server sends, and runs Lighthouse. It prints
+// the site's size, the time to the first frame, the cost of an animation
+// frame and Lighthouse's scores (measured, never asserted).
 import {execFileSync, spawnSync} from 'node:child_process';
-import {chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:fs';
+import {appendFileSync, chmodSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync}
+  from 'node:fs';
+import {request as httpRequest} from 'node:http';
 import {tmpdir} from 'node:os';
 import {delimiter, join, resolve} from 'node:path';
-import {brotliCompressSync, gzipSync} from 'node:zlib';
+import {brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync} from 'node:zlib';
 
+import lighthouse from 'lighthouse';
 import puppeteer from 'puppeteer-core';
 
+import {serveSite} from '../serve.mjs';
 import {decodePng} from './png.mjs';
-import {serveSite} from './static_server.mjs';
 
 const [siteArg, executableArg] = process.argv.slice(2);
 if (!siteArg || !executableArg) {
@@ -155,6 +160,7 @@ function samePixels(actual, png, what) {
 function measureSize() {
   let raw = 0, gzip = 0, brotli = 0;
   for (const name of readdirSync(siteDir)) {
+    if (/\.(br|gz)$/.test(name)) continue;
     const bytes = readFileSync(join(siteDir, name));
     raw += bytes.length;
     gzip += gzipSync(bytes, {level: 9}).length;
@@ -252,19 +258,30 @@ async function pointerGame(browser, url) {
 
 // A whole game run by ?script= in the page; its dump and screenshot come to
 // the page, the best score is in localStorage and still there after a reload.
-async function scriptedGameAndReload(browser, url) {
+// A whole game by script, from the first start: the script (it dumps the
+// state to standard output and takes a screenshot end.png at its end) and
+// the best score that the headless host's run of it stored.
+function wholeGame(name) {
   let game = 'tap 1025\n';
   for (const row of [1006, 1007, 1008, 1009, 1010, 1011, 1013, 1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021])
     game += `tap ${row}\ntap 1005\n`;
   // Script time stands still until a `wait`, which counts from the start:
   // the celebration of the new best score, which runs until a tap, must
   // have begun (the last Play and its sound) by then, also in real time.
-  const probe = runHeadless(game.slice(0, game.lastIndexOf('tap 1005\n')) + 'dump probe.json\n', 'probe');
+  const probe = runHeadless(game.slice(0, game.lastIndexOf('tap 1005\n')) + 'dump probe.json\n', `${name}-probe`);
   const lastPlayMs = JSON.parse(readFileSync(join(probe, 'probe.json'), 'utf8')).time_ms;
   const script = game + `wait ${Math.ceil(lastPlayMs * 1.5) + 4000}\ntap 1025\ndump\nscreenshot end.png\n`;
-  const headless = runHeadless(script.replace('dump\n', 'dump result.json\n'), 'whole');
+  const headless = runHeadless(script.replace('dump\n', 'dump result.json\n'), name);
   const expected = JSON.parse(readFileSync(join(headless, 'result.json'), 'utf8'));
-  const best = expected.store['HKEY_CURRENT_USER\\SOFTWARE\\QuintroCE'].HighScore;
+  return {script, best: expected.store['HKEY_CURRENT_USER\\SOFTWARE\\QuintroCE'].HighScore};
+}
+const storedBest = (output) => {
+  const dumped = output.length ? JSON.parse(output[output.length - 1]) : null;
+  return dumped && dumped.store['HKEY_CURRENT_USER\\SOFTWARE\\QuintroCE']?.HighScore;
+};
+
+async function scriptedGameAndReload(browser, url) {
+  const {script, best} = wholeGame('whole');
 
   const page = await newPage(browser);
   await page.goto(`${url}?seed=${seed}&script=${encodeURIComponent(script)}`);
@@ -275,9 +292,7 @@ async function scriptedGameAndReload(browser, url) {
     png: window.quintroce.files['end.png'] ? Array.from(window.quintroce.files['end.png']) : null,
     stored: localStorage.getItem('quintroce/registry.reg'),
   }));
-  const dumped = result.output.length ? JSON.parse(result.output[result.output.length - 1]) : null;
-  const stored = dumped && dumped.store['HKEY_CURRENT_USER\\SOFTWARE\\QuintroCE'];
-  check(stored && stored.HighScore === best && best > 0,
+  check(storedBest(result.output) === best && best > 0,
         `the dump came to the page with the best score of the headless run (${best})`);
   check(result.png !== null, 'the screenshot came to the page');
   if (result.png) samePixels(await canvasPixels(page), decodePng(result.png), 'the page\'s screenshot file matches its canvas');
@@ -447,10 +462,264 @@ async function touchAndKeys(browser, url) {
   await touch.close();
 }
 
+// --- Served as a game should be --------------------------------------------
+function get(url, headers = {}) {
+  return new Promise((done, fail) => {
+    httpRequest(url, {headers}, (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () => done({status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks)}));
+    }).on('error', fail).end();
+  });
+}
+
+// Each kind of file with its type and cache rule, compressed as the request
+// allows (PNG files never), and the same bytes however they came.
+async function servedAsAGame(url) {
+  const revalidate = 'no-cache', keep = 'public, max-age=3600';
+  const files = [
+    ['', 'index.html', 'text/html; charset=utf-8', revalidate, true],
+    ['sw.js', 'sw.js', 'text/javascript; charset=utf-8', revalidate, true],
+    ['quintroce.js', 'quintroce.js', 'text/javascript; charset=utf-8', keep, true],
+    ['quintroce.wasm', 'quintroce.wasm', 'application/wasm', keep, true],
+    ['page.css', 'page.css', 'text/css; charset=utf-8', keep, true],
+    ['manifest.webmanifest', 'manifest.webmanifest', 'application/manifest+json', keep, true],
+    ['icon-512.png', 'icon-512.png', 'image/png', keep, false],
+  ];
+  const asked = [
+    ['gzip, deflate, br', 'br'],
+    ['gzip, deflate', 'gzip'],
+    ['br;q=0, gzip;q=0.5', 'gzip'],
+    ['*', 'br'],
+    ['identity', undefined],
+    [null, undefined],
+  ];
+  const decode = {br: brotliDecompressSync, gzip: gunzipSync};
+  for (const [path, file, type, cache, compressible] of files) {
+    const plain = readFileSync(join(siteDir, file));
+    const wrong = [];
+    for (const [acceptEncoding, encoding] of asked) {
+      const response = await get(url + path, acceptEncoding === null ? {} : {'Accept-Encoding': acceptEncoding});
+      const expected = compressible ? encoding : undefined;
+      const got = response.headers['content-encoding'];
+      const body = got ? decode[got](response.body) : response.body;
+      if (response.status !== 200 || got !== expected || !body.equals(plain) ||
+          response.headers['content-type'] !== type || response.headers['cache-control'] !== cache ||
+          (got && response.body.length >= plain.length))
+        wrong.push(`${acceptEncoding}: ${response.status} ${got} ${response.headers['content-type']} ` +
+                   `${response.headers['cache-control']} ${response.body.length}/${plain.length} bytes`);
+    }
+    check(wrong.length === 0, `/${path} is served as ${type}, "${cache}", compressed as asked: ${wrong.join('; ') || 'all ' + asked.length + ' ways'}`);
+  }
+  const first = await get(url, {'Accept-Encoding': 'br'});
+  const again = await get(url, {'Accept-Encoding': 'br', 'If-None-Match': first.headers.etag});
+  const changed = await get(url, {'Accept-Encoding': 'br', 'If-None-Match': '"another"'});
+  check(again.status === 304 && again.body.length === 0 && changed.status === 200,
+        `the page is revalidated by its ETag: ${again.status}, then ${changed.status} for another tag`);
+  const missing = await get(url + 'nothing-here.js');
+  const copy = await get(url + 'quintroce.js.br');
+  const malformed = await get(url + '%E0%A4%A');
+  check(missing.status === 404 && copy.status === 404 && malformed.status === 400,
+        `a missing file is 404, and so is a compressed copy asked for by name (${missing.status}, ${copy.status}); ` +
+        `a malformed address is 400 (${malformed.status})`);
+
+  const site = (name) => readFileSync(join(siteDir, name)).length;
+  const served = (name) => existsSync(join(siteDir, name + '.br')) ? site(name + '.br') : site(name);
+  const names = readdirSync(siteDir).filter((name) => !/\.(br|gz)$/.test(name));
+  metric('site as served with brotli', `${(names.reduce((sum, name) => sum + served(name), 0) / 1e6).toFixed(2)} MB`);
+}
+
+// What Chromium itself gets on a first visit: the game's code compressed.
+async function browserGetsCompressed(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const encodings = {};
+  page.on('response', (response) => {
+    const name = new URL(response.url()).pathname.slice(1) || 'index.html';
+    encodings[name] = response.headers()['content-encoding'] || 'none';
+  });
+  await page.goto(url);
+  await idle(page);
+  const sizes = await page.evaluate(() => performance.getEntriesByType('resource')
+    .filter((entry) => /quintroce\.wasm$/.test(entry.name))
+    .map((entry) => [entry.encodedBodySize, entry.decodedBodySize])[0]);
+  const compressed = ['index.html', 'quintroce.js', 'quintroce.wasm'].every((name) => /^(br|gzip)$/.test(encodings[name]));
+  check(compressed && sizes && sizes[0] < sizes[1] / 2,
+        `Chromium got the page and the game compressed: ${JSON.stringify(encodings)}, wasm ${sizes}`);
+  await context.close();
+}
+
+// --- Installable and offline ----------------------------------------------
+// Resolves once the service worker has taken the page over.
+const controlled = (page) => page.evaluate(() => new Promise((resolve) => {
+  navigator.serviceWorker.addEventListener('controllerchange', resolve, {once: true});
+  if (navigator.serviceWorker.controller) resolve();
+}));
+const cacheOf = (dir) => /const CACHE = "([^"]+)"/.exec(readFileSync(join(dir, 'sw.js'), 'utf8'))[1];
+
+// No installability errors; the icons are what the manifest says, the
+// maskable one opaque with its art inside the circle that launchers keep;
+// the worker keeps every file of the site in this build's cache.
+async function installable(browser, url) {
+  const page = await openPage(browser, url, {width: 480, height: 640});
+  await controlled(page);
+  const cdp = await page.createCDPSession();
+  const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+  check(installabilityErrors.length === 0, `installable: errors ${JSON.stringify(installabilityErrors)}`);
+  const manifest = await cdp.send('Page.getAppManifest');
+  check(manifest.errors.length === 0, `the manifest parses: ${JSON.stringify(manifest.errors)}`);
+
+  const declared = JSON.parse(readFileSync(join(siteDir, 'manifest.webmanifest'), 'utf8'));
+  for (const icon of declared.icons) {
+    const png = decodePng(readFileSync(join(siteDir, icon.src)));
+    const size = Number(icon.sizes.split('x')[0]);
+    let outside = 0, clear = 0;
+    const background = png.rgba.subarray(0, 4).join();
+    for (let y = 0; y < png.height; ++y)
+      for (let x = 0; x < png.width; ++x) {
+        const at = (y * png.width + x) * 4;
+        if (png.rgba[at + 3] !== 255) ++clear;
+        const r = Math.hypot(x + 0.5 - png.width / 2, y + 0.5 - png.height / 2);
+        if (r > 0.4 * png.width && png.rgba.subarray(at, at + 4).join() !== background) ++outside;
+      }
+    const shape = png.width === size && png.height === size;
+    if (icon.purpose === 'maskable')
+      check(shape && clear === 0 && outside === 0,
+            `${icon.src} is ${png.width}x${png.height}, opaque (${clear} clear pixels), art inside the safe circle (${outside} outside)`);
+    else
+      check(shape && clear > 0, `${icon.src} is ${png.width}x${png.height} with a transparent background (${clear} clear pixels)`);
+  }
+
+  const cache = cacheOf(siteDir);
+  const kept = await page.evaluate(async (name) => ({
+    names: await caches.keys(),
+    files: (await (await caches.open(name)).keys()).map((request) => new URL(request.url).pathname).sort(),
+  }), cache);
+  const files = ['/', ...readdirSync(siteDir).filter((n) => !/\.(br|gz)$/.test(n) && n !== 'index.html' && n !== 'sw.js')
+    .map((n) => '/' + n)].sort();
+  check(JSON.stringify(kept.names) === JSON.stringify([cache]) && JSON.stringify(kept.files) === JSON.stringify(files),
+        `the worker keeps the ${files.length} files of the site in ${cache}: ${JSON.stringify(kept)}`);
+  await page.close();
+}
+
+// Offline (the network emulated away, and the server refusing every
+// request): a reload and a whole game, as the headless host plays it. Only
+// the browser's own check for a new worker may try the server, at each
+// load: it lies outside the page's emulated network and simply fails.
+async function offlineGame(browser, site) {
+  const {script, best} = wholeGame('offline');
+  const page = await openPage(browser, site.url, {width: 480, height: 640});
+  await controlled(page);
+  // A first start, as the headless run's: the store is cleared on a page of
+  // the site where the program does not run.
+  await page.goto(site.url + 'manifest.webmanifest');
+  await page.evaluate(() => localStorage.clear());
+  await page.setOfflineMode(true);
+  site.refuse = true;
+  const requests = site.requests.length;
+  try {
+    await page.goto(site.url);
+    await idle(page);
+    check((await dump(page)).windows.length === 1, 'offline, the page reloaded and the game started');
+    await page.goto(`${site.url}?seed=${seed}&script=${encodeURIComponent(script)}`);
+    const status = await page.evaluate(() => window.quintroce.ended);
+    const output = await page.evaluate(() => window.quintroce.output);
+    check(status === 0 && storedBest(output) === best,
+          `offline, a whole game played to its end (status ${status}) with the headless run's score ${storedBest(output)}`);
+    const tried = site.requests.slice(requests);
+    check(tried.every((path) => path === '/sw.js'),
+          `offline, no request but the worker's update check tried the server: ${JSON.stringify(tried)}`);
+  } finally {
+    site.refuse = false;
+    await page.setOfflineMode(false);
+    await page.close();
+  }
+}
+
+// The next build (a changed file, hence a new worker): its cache replaces
+// the old one, which is deleted, and the page then loads from it.
+async function newBuildReplacesCache(browser, site) {
+  const next = join(scratch, 'next-site');
+  cpSync(siteDir, next, {recursive: true});
+  for (const name of readdirSync(next)) if (/\.(br|gz)$/.test(name)) rmSync(join(next, name));
+  appendFileSync(join(next, 'page.css'), '/* the next build */\n');
+  execFileSync(process.execPath, [join(here, '..', 'write_service_worker.mjs'), next, join(here, '..', 'service_worker.js')]);
+  const [oldCache, newCache] = [cacheOf(siteDir), cacheOf(next)];
+  check(oldCache !== newCache, `a changed file makes a new cache name: ${oldCache}, then ${newCache}`);
+
+  const page = await openPage(browser, site.url, {width: 480, height: 640});
+  await controlled(page);
+  const before = await page.evaluate(() => caches.keys());
+  site.setRoot(next);
+  try {
+    // The new worker is 'activated' once its activation (the old caches'
+    // removal) is over.
+    await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      const worker = registration.installing || registration.waiting || registration.active;
+      await new Promise((resolve) => {
+        const settled = () => worker.state === 'activated' && resolve();
+        worker.addEventListener('statechange', settled);
+        settled();
+      });
+    });
+    const after = await page.evaluate(async (name) => {
+      const css = await caches.match('page.css', {cacheName: name});
+      return {names: await caches.keys(), css: css ? await css.text() : ''};
+    }, newCache);
+    check(JSON.stringify(before) === JSON.stringify([oldCache]) && JSON.stringify(after.names) === JSON.stringify([newCache]),
+          `the new build's cache replaced the old: ${JSON.stringify(before)}, then ${JSON.stringify(after.names)}`);
+    check(after.css.endsWith('/* the next build */\n'), 'the new cache holds the new build\'s file');
+    await page.reload();
+    await idle(page);
+    const css = await page.evaluate(() => fetch('page.css').then((response) => response.text()));
+    check(css.endsWith('/* the next build */\n') && (await dump(page)).windows.length === 1,
+          'the page loads from the new cache and the game starts');
+  } finally {
+    site.setRoot(siteDir);
+    await page.close();
+  }
+}
+
+// --- Lighthouse -----------------------------------------------------------
+// The mobile preset against the local server, in a context of its own
+// (Lighthouse clears the origin's storage). Scores are printed; asserted is
+// only what the page's content decides, not the machine's speed: a largest
+// contentful paint, no layout shift, accessibility at 95 or more, and full
+// marks for best practices and for search engines.
+async function lighthouseScores(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const {lhr} = await lighthouse(url, {
+    logLevel: 'error', output: 'json',
+    onlyCategories: ['performance', 'accessibility', 'best-practices', 'seo'],
+  }, undefined, page);
+  for (const category of Object.values(lhr.categories)) {
+    const missed = category.auditRefs.filter((ref) => ref.weight > 0 && lhr.audits[ref.id].score !== null &&
+                                             lhr.audits[ref.id].score < 1).map((ref) => ref.id);
+    metric(`Lighthouse ${category.title}`, Math.round(category.score * 100), missed.length ? `missed: ${missed.join(', ')}` : '');
+  }
+  const audit = (id) => lhr.audits[id];
+  for (const id of ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time', 'cumulative-layout-shift', 'speed-index'])
+    metric(`Lighthouse ${audit(id).title}`, audit(id).displayValue);
+  const lcpElement = audit('largest-contentful-paint-element')?.details?.items?.[0]?.items?.[0]?.node?.snippet;
+  check(audit('largest-contentful-paint').numericValue > 0, `a largest contentful paint: ${lcpElement}`);
+  check(audit('cumulative-layout-shift').numericValue === 0, `no layout shift: ${audit('cumulative-layout-shift').numericValue}`);
+  check(lhr.categories.accessibility.score >= 0.95,
+        `Lighthouse accessibility at least 95: ${Math.round(lhr.categories.accessibility.score * 100)}`);
+  check(lhr.categories.seo.score === 1, `Lighthouse SEO 100: ${Math.round(lhr.categories.seo.score * 100)}`);
+  check(lhr.categories['best-practices'].score === 1,
+        `Lighthouse best practices 100: ${Math.round(lhr.categories['best-practices'].score * 100)}`);
+  await context.close();
+}
+
 const site = await serveSite(siteDir);
 const {browser, profile} = await launch();
 try {
   measureSize();
+  await servedAsAGame(site.url);
+  await browserGetsCompressed(browser, site.url);
   await pointerGame(browser, site.url);
   await sameScriptBothWays(browser, site.url);
   await badScriptLine(browser, site.url);
@@ -458,6 +727,10 @@ try {
   await scriptedGameAndReload(browser, site.url);
   await soundSettingSurvivesLeaving(browser, site.url);
   await touchAndKeys(browser, site.url);
+  await installable(browser, site.url);
+  await offlineGame(browser, site);
+  await newBuildReplacesCache(browser, site);
+  await lighthouseScores(browser, site.url);
 } catch (error) {
   console.log(`FAIL ${error.stack || error}`);
   ++failures;

@@ -1,5 +1,9 @@
 #include "automation/recorder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,10 +11,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "automation/script.h"
+#include "kernel/program.h"
 #include "kernel/text.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
@@ -161,13 +167,22 @@ std::vector<std::string> lines_for(const std::vector<Input>& inputs) {
 // at a later yield. An input given at the first ready point is written
 // without a wait; any other (in the middle of an animation, or after the
 // program was idle for a while) with a wait to its time.
+//
+// Every write is checked: the first that fails is said once, nothing more is
+// written, and the process ends with status 2 rather than 0.
 class Recorder final : public input::Observer, public runtime::YieldObserver {
 public:
-    explicit Recorder(FILE* file) : file_(file) {}
+    Recorder(FILE* file, std::string path) : file_(file), path_(std::move(path)) {}
 
-    void write_header(const std::string& command, const std::string& note) {
-        std::fprintf(file_, "# Replay: %s%s%s\n", command.c_str(), note.empty() ? "" : " ", note.c_str());
-        std::fflush(file_);
+    // False with the reason in errno when not even the first line goes in.
+    bool write_header(const std::string& command, const std::string& note) {
+        return std::fprintf(file_, "# Replay: %s%s%s\n", command.c_str(), note.empty() ? "" : " ", note.c_str()) >= 0 &&
+               std::fflush(file_) == 0;
+    }
+
+    void discard() {
+        std::fclose(file_);
+        file_ = nullptr;
     }
 
     void pointer(input::Button action, int x, int y) override { add(PointerInput{action, x, y}); }
@@ -210,8 +225,11 @@ public:
     void process_ends() override {
         flush();
         if (!yields_.empty() && missed_ready_) write_wait(runtime::now_ms());
-        std::fclose(file_);
-        file_ = nullptr;
+        if (file_) {
+            // Written back only now on some file systems: the close can fail too.
+            FILE* file = std::exchange(file_, nullptr);
+            if (std::fclose(file) != 0) failed(errno);
+        }
     }
 
 private:
@@ -230,25 +248,43 @@ private:
         if (yield) yield->delivered = true;
     }
 
+    // Says what went wrong, once, and stops writing: a recording with a
+    // hole in it would replay something else.
+    void failed(int error) {
+        if (!failed_)
+            std::fprintf(stderr, "%s: cannot write the recording to %s: %s\n", program::name(), path_.c_str(),
+                         std::strerror(error));
+        failed_ = true;
+        runtime::fail_at_end(2);
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+    }
+
+    void write_line(const std::string& line) {
+        if (file_ && std::fprintf(file_, "%s\n", line.c_str()) < 0) failed(errno);
+    }
+
     void write_wait(uint64_t time_ms) {
         if (time_ms <= script_time_ms_) return;
-        std::fprintf(file_, "wait %llu\n", static_cast<unsigned long long>(time_ms - script_time_ms_));
+        write_line("wait " + std::to_string(time_ms - script_time_ms_));
         script_time_ms_ = time_ms;
     }
 
     void flush() {
-        if (pending_.empty() || !file_) return;
+        if (pending_.empty()) return;
         std::vector<std::string> lines = lines_for(pending_);
         pending_.clear();
         for (size_t i = 0; i < lines.size(); ++i) {
             // Further lines from the same moment are due at once.
             if (i > 0 || !group_at_first_ready_) write_wait(group_time_ms_);
-            std::fprintf(file_, "%s\n", lines[i].c_str());
+            write_line(lines[i]);
         }
-        std::fflush(file_);
+        if (file_ && std::fflush(file_) != 0) failed(errno);
     }
 
     FILE* file_;
+    std::string path_;
+    bool failed_ = false;
     std::vector<Input> pending_;  // the input of one moment
     bool group_at_first_ready_ = false;
     uint64_t group_time_ms_ = 0;
@@ -263,13 +299,39 @@ std::unique_ptr<Recorder> g_recorder;
 
 bool start_recording(const std::string& path, const std::string& replay_command, const std::string& note,
                      std::string& error) {
-    FILE* file = std::fopen(path.c_str(), "w");
-    if (!file) {
-        error = "cannot write the recording " + path + ": " + std::strerror(errno);
+    auto fail = [&](const std::string& reason) {
+        error = "cannot write the recording to " + path + ": " + reason;
         return false;
+    };
+    constexpr const char* kNoFile = "not a regular file";
+    // Opened without blocking: a FIFO that no one reads would hold the start
+    // up before any window. Only a regular file or a new one is written; it
+    // is emptied once it is known to be one.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    struct stat st;
+    if (fd < 0) {
+        const int reason = errno;
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return fail(kNoFile);
+        return fail(std::strerror(reason));
     }
-    g_recorder = std::make_unique<Recorder>(file);
-    g_recorder->write_header(replay_command, note);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(kNoFile);
+    }
+    FILE* file = nullptr;
+    if (::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+        !(file = ::fdopen(fd, "w"))) {
+        const int reason = errno;
+        ::close(fd);
+        return fail(std::strerror(reason));
+    }
+    auto recorder = std::make_unique<Recorder>(file, path);
+    if (!recorder->write_header(replay_command, note)) {
+        const int reason = errno;
+        recorder->discard();
+        return fail(std::strerror(reason));
+    }
+    g_recorder = std::move(recorder);
     input::observe(g_recorder.get());
     runtime::observe_yields(*g_recorder);
     return true;

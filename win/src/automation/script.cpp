@@ -1,16 +1,15 @@
 #include "automation/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "automation/extensions.h"
 #include "kernel/text.h"
@@ -276,24 +275,53 @@ std::variant<Script, ParseError> parse_script(std::string_view text) {
 }
 
 std::optional<std::string> read_script(const std::string& path, std::string& error) {
-    if (path == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "cannot read script " + path + ": " + std::strerror(EISDIR);
+    const bool standard_input = path == "-";
+    const std::string named = standard_input ? "from standard input" : path;
+    auto fail = [&](const std::string& reason) -> std::optional<std::string> {
+        error = "cannot read script " + named + ": " + reason;
         return std::nullopt;
+    };
+    // A device or a directory is no script; standard input may be a
+    // terminal or /dev/null, and the limit below bounds whatever it is.
+    auto refused = [&](const struct stat& st) -> const char* {
+        if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+        if (!standard_input && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))) return "a device, not a file";
+        return nullptr;
+    };
+    struct stat st;
+    if (!standard_input && ::stat(path.c_str(), &st) == 0)
+        if (const char* reason = refused(st)) return fail(reason);
+    int fd = standard_input ? 0 : ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return fail(std::strerror(errno));
+    auto close_file = [&] {
+        if (!standard_input) ::close(fd);
+    };
+    if (::fstat(fd, &st) == 0)
+        if (const char* reason = refused(st)) {
+            close_file();
+            return fail(reason);
+        }
+    // Reading stops one byte past the limit: nothing that never ends (a
+    // pipe, /dev/zero on standard input) can take the memory.
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, kMaxScriptBytes + 1 - text.size()));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int reason = errno;
+            close_file();
+            return fail(std::strerror(reason));
+        }
+        if (got == 0) break;
+        text.append(buffer, static_cast<size_t>(got));
+        if (text.size() > kMaxScriptBytes) {
+            close_file();
+            return fail("longer than " + std::to_string(kMaxScriptBytes >> 20) + " MiB, the most a script may have");
+        }
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read script " + path + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (file.bad()) {
-        error = "cannot read script " + path;
-        return std::nullopt;
-    }
-    return content.str();
+    close_file();
+    return text;
 }
 
 }  // namespace win::automation

@@ -2,6 +2,7 @@
 // time that `wait` moves on. Parsing checks every line before anything runs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,7 +58,12 @@ using Script = std::vector<Line>;
 
 std::variant<Script, ParseError> parse_script(std::string_view text);
 
-// The script's text from a file, or standard input for "-".
+// The most a script may have: hours of recorded play stay far below it.
+constexpr size_t kMaxScriptBytes = 4u << 20;
+
+// The script's text from a file, or standard input for "-". A directory or
+// a device (other than on standard input) is refused, and so is anything
+// longer than kMaxScriptBytes, a pipe as well as a file.
 std::optional<std::string> read_script(const std::string& path, std::string& error);
 
 }  // namespace win::automation

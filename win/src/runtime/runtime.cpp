@@ -21,6 +21,7 @@ ScriptDriver* g_script = nullptr;
 YieldObserver* g_observer = nullptr;
 std::u16string g_title;
 bool g_title_set = false;
+std::atomic<int> g_status_at_end{0};  // of fail_at_end()
 int g_yield_depth = 0;  // yields nest when a handler run from a yield yields again
 
 // The desktop takes one picture for the window's icon and scales it for the
@@ -130,8 +131,15 @@ void pass_time(uint32_t ms, Yield kind) {
 
 void peek_point() { serve(Yield::Peek); }
 
+void fail_at_end(int status) {
+    int none = 0;
+    g_status_at_end.compare_exchange_strong(none, status);
+}
+
 void end_process(int status) {
+    // The observer's own last writes may fail and change the status.
     if (g_observer) g_observer->process_ends();
+    if (status == 0) status = g_status_at_end;
     // The screen as the program left it, where a display outlives the
     // process (the canvas of a page).
     if (running()) host().present();

@@ -68,6 +68,11 @@ void peek_point();
 // desktop's close button): set from any thread; served at the next yield.
 void request_close();
 
+// A failure that lets the program run on but not end well (a recording
+// that could not be written): an end with status 0 becomes one with
+// `status`, the first such failure's.
+void fail_at_end(int status);
+
 // Ends the process with `status` at once, from anywhere in the program:
 // output is flushed and the objects shared with other processes are
 // withdrawn, but nothing of the window system is torn down.
