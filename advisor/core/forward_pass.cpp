@@ -1,10 +1,11 @@
-#include "advisor/forward_pass.h"
+#include "advisor/core/forward_pass.h"
 
 #include <sched.h>
 
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <span>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -28,14 +29,14 @@ enum { SetsPerBatch = 128 };
 
 // As the advice rounds values to compare them (values here are never
 // negative, so adding a half and cutting off is rounding to the nearest).
-inline long long Rounded(double value) { return (long long)(value * 1e9 + 0.5); }
+inline long long Rounded(double value) { return static_cast<long long>(value * 1e9 + 0.5); }
 
 int UsableThreads() {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
     cpu_set_t cores;
     if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0) return CPU_COUNT(&cores);
 #endif
-    return (int)std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 // Where one turn's outcome puts its chance: per category, the chance of
@@ -57,10 +58,10 @@ struct OutcomeLayout {
             std::sort(values.begin(), values.end());
             values.erase(std::unique(values.begin(), values.end()), values.end());
             for (int roll = 0; roll < RollCount; ++roll)
-                valueIndex[c][roll] = (short)(std::lower_bound(values.begin(), values.end(), rules.points[c][roll]) -
-                                              values.begin());
+                valueIndex[c][roll] = static_cast<short>(
+                    std::lower_bound(values.begin(), values.end(), rules.points[c][roll]) - values.begin());
             upperOffset[c] = width;
-            width += (int)values.size();
+            width += static_cast<int>(values.size());
         }
     }
 };
@@ -109,6 +110,33 @@ int FirstRankedKeep(const DiceSets& sets, int roll, const double* values, int la
     return best;
 }
 
+// The chance of every state between turns: [filled set][subtotal].
+class Chances {
+public:
+    Chances(unsigned sets, int subtotals)
+        : subtotals_(static_cast<size_t>(subtotals)), chance_(sets * subtotals_, 0.0) {}
+    double* Of(unsigned filled) { return chance_.data() + filled * subtotals_; }
+
+private:
+    size_t subtotals_;
+    std::vector<double> chance_;
+};
+
+// A batch's turn outcomes: [set in batch][subtotal][layout width].
+class Outcomes {
+public:
+    Outcomes(int subtotals, int width)
+        : subtotals_(static_cast<size_t>(subtotals)), width_(static_cast<size_t>(width)),
+          outcomes_(SetsPerBatch * subtotals_ * width_) {}
+    double* At(size_t set, int subtotal) {
+        return outcomes_.data() + (set * subtotals_ + static_cast<size_t>(subtotal)) * width_;
+    }
+
+private:
+    size_t subtotals_, width_;
+    std::vector<double> outcomes_;
+};
+
 struct TurnPlayer {
     const AdvisorRules& rules;
     const AdvisorTable& table;
@@ -134,7 +162,7 @@ struct TurnPlayer {
         for (int c = 0; c < rules.categories; ++c) {
             if (filled & (1u << c)) continue;
             const unsigned char* points = rules.points[c];
-            const double* after = &table.values[(size_t)(filled | (1u << c)) * (size_t)table.subtotals];
+            const std::span<const double> after = table.Values(filled | (1u << c));
             if (rules.upper[c]) {
                 for (int roll = 0; roll < RollCount; ++roll) {
                     long long rounded = Rounded(points[roll] + after[std::min(subtotal + points[roll], cap)]);
@@ -226,8 +254,8 @@ AdvisorRowMeans OptimalRowMeans(const AdvisorRules& rules, const AdvisorTable& t
     const OutcomeLayout layout(rules);
     const int subtotals = table.subtotals, cap = subtotals - 1;
     const unsigned sets = 1u << rules.categories, full = sets - 1;
-    std::vector<double> chance((size_t)sets * (size_t)subtotals, 0.0);
-    chance[0] = 1.0;
+    Chances chance(sets, subtotals);
+    chance.Of(0)[0] = 1.0;
     AdvisorRowMeans means = {};
     means.categories = rules.categories;
     if (threads <= 0) threads = UsableThreads();
@@ -235,8 +263,7 @@ AdvisorRowMeans OptimalRowMeans(const AdvisorRules& rules, const AdvisorTable& t
     std::vector<std::vector<unsigned>> byFilled(rules.categories);
     for (unsigned filled = 0; filled < full; ++filled) byFilled[__builtin_popcount(filled)].push_back(filled);
 
-    // A batch's outcomes: [set in batch][subtotal][layout.width].
-    std::vector<double> outcomes((size_t)SetsPerBatch * (size_t)subtotals * (size_t)layout.width);
+    Outcomes outcomes(subtotals, layout.width);
     for (const std::vector<unsigned>& level : byFilled) {
         for (size_t begin = 0; begin < level.size(); begin += SetsPerBatch) {
             const size_t count = std::min<size_t>(SetsPerBatch, level.size() - begin);
@@ -245,24 +272,24 @@ AdvisorRowMeans OptimalRowMeans(const AdvisorRules& rules, const AdvisorTable& t
                 TurnPlayer player(rules, table, layout);
                 for (size_t i; (i = next.fetch_add(1)) < count;) {
                     const unsigned filled = level[begin + i];
-                    const double* here = &chance[(size_t)filled * (size_t)subtotals];
+                    const double* here = chance.Of(filled);
                     int low = 0, high = cap;
                     while (low <= cap && here[low] == 0) ++low;
                     while (high >= low && here[high] == 0) --high;
                     if (low > high) continue;
                     const int lanes = high - low + 1;
-                    player.oneLeft.resize((size_t)KeepCount * (size_t)lanes);
-                    player.twoLeft.resize((size_t)KeepCount * (size_t)lanes);
+                    const size_t values = static_cast<size_t>(KeepCount) * static_cast<size_t>(lanes);
+                    player.oneLeft.resize(values);
+                    player.twoLeft.resize(values);
                     TurnKeepValuesOfSubtotals(rules, table, filled, low, lanes, player.oneLeft.data(),
                                               player.twoLeft.data());
                     for (int s = low; s <= high; ++s)
                         if (here[s] != 0)
-                            player.Play(filled, s, lanes, s - low,
-                                        &outcomes[(i * (size_t)subtotals + (size_t)s) * (size_t)layout.width]);
+                            player.Play(filled, s, lanes, s - low, outcomes.At(i, s));
                 }
             };
             std::vector<std::thread> helpers;
-            for (int t = 1; t < threads && (size_t)t < count; ++t) {
+            for (int t = 1; t < threads && static_cast<size_t>(t) < count; ++t) {
                 try {
                     helpers.emplace_back(work);
                 } catch (const std::system_error&) {
@@ -275,25 +302,25 @@ AdvisorRowMeans OptimalRowMeans(const AdvisorRules& rules, const AdvisorTable& t
             for (size_t i = 0; i < count; ++i) {
                 const unsigned filled = level[begin + i];
                 for (int s = 0; s <= cap; ++s) {
-                    const double p = chance[(size_t)filled * (size_t)subtotals + (size_t)s];
+                    const double p = chance.Of(filled)[s];
                     if (p == 0) continue;
-                    const double* outcome = &outcomes[(i * (size_t)subtotals + (size_t)s) * (size_t)layout.width];
+                    const double* outcome = outcomes.At(i, s);
                     for (int c = 0; c < rules.categories; ++c) {
                         if (filled & (1u << c)) continue;
                         means.rows[c] += p * outcome[2 * c + 1];
-                        double* after = &chance[(size_t)(filled | (1u << c)) * (size_t)subtotals];
+                        double* after = chance.Of(filled | (1u << c));
                         if (layout.upperOffset[c] < 0) {
                             after[s] += p * outcome[2 * c];
                             continue;
                         }
                         const std::vector<int>& values = layout.upperValues[c];
                         for (size_t v = 0; v < values.size(); ++v)
-                            after[std::min(s + values[v], cap)] += p * outcome[layout.upperOffset[c] + (int)v];
+                            after[std::min(s + values[v], cap)] += p * outcome[layout.upperOffset[c] + static_cast<int>(v)];
                     }
                 }
             }
         }
     }
-    means.bonus = chance[(size_t)full * (size_t)subtotals + (size_t)cap] * rules.bonusPoints;
+    means.bonus = chance.Of(full)[cap] * rules.bonusPoints;
     return means;
 }
