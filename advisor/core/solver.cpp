@@ -1,4 +1,4 @@
-#include "advisor/solver.h"
+#include "advisor/core/solver.h"
 
 #include <algorithm>
 #include <sched.h>
@@ -24,25 +24,38 @@ enum { LaneBlock = 4, MaxUpperPoints = 64 };
 #define VECTOR_CLONES
 #endif
 
-double TableValue(const AdvisorTable& table, unsigned filled, int subtotal) {
-    return table.values[(size_t)filled * (size_t)table.subtotals + (size_t)subtotal];
-}
+double TableValue(const AdvisorTable& table, unsigned filled, int subtotal) { return table.Values(filled)[subtotal]; }
 
 namespace {
 
+// A row of `width` lanes for each of the first rows of `storage`.
+class Rows {
+public:
+    void Size(int rows, int width) {
+        width_ = static_cast<size_t>(width);
+        const size_t needed = static_cast<size_t>(rows) * width_;
+        if (storage_.size() < needed) storage_.resize(needed);  // it only ever grows
+    }
+    double* operator[](int row) { return storage_.data() + static_cast<size_t>(row) * width_; }
+    const double* operator[](int row) const { return storage_.data() + static_cast<size_t>(row) * width_; }
+
+private:
+    std::vector<double> storage_;
+    size_t width_ = 0;
+};
+
 struct TurnWork {
-    std::vector<double> keeps;  // [keep][lane]
-    std::vector<double> next;   // [category][lane + points]: the value after scoring, by the lane's new subtotal
+    Rows keeps;  // [keep][lane]
+    Rows next;   // [category][lane + points]: the value after scoring, by the lane's new subtotal
     int stride = 0;
     int nextStride = 0;
 
-    // Room for `lanes` lanes; the arrays only ever grow.
+    // Room for `lanes` lanes.
     void Size(int lanes) {
         stride = (lanes + LaneBlock - 1) / LaneBlock * LaneBlock;
         nextStride = stride + MaxUpperPoints;
-        if (keeps.size() < (size_t)KeepCount * (size_t)stride) keeps.resize((size_t)KeepCount * (size_t)stride);
-        if (next.size() < (size_t)MaxCategories * (size_t)nextStride)
-            next.resize((size_t)MaxCategories * (size_t)nextStride);
+        keeps.Size(KeepCount, stride);
+        next.Size(MaxCategories, nextStride);
     }
 };
 
@@ -52,8 +65,8 @@ void FillNext(const AdvisorRules& rules, const AdvisorTable& table, unsigned fil
     const int cap = table.subtotals - 1;
     for (int category = 0; category < rules.categories; ++category) {
         if (filled & (1u << category)) continue;
-        const double* after = &table.values[(size_t)(filled | (1u << category)) * (size_t)table.subtotals];
-        double* next = &work.next[(size_t)category * (size_t)work.nextStride];
+        const std::span<const double> after = table.Values(filled | (1u << category));
+        double* next = work.next[category];
         for (int t = 0; t < work.nextStride; ++t) next[t] = after[std::min(first + t, cap)];
     }
 }
@@ -64,13 +77,13 @@ void BestRows(const AdvisorRules& rules, unsigned filled, TurnWork& work) {
     bool firstCategory = true;
     for (int category = 0; category < rules.categories; ++category) {
         if (filled & (1u << category)) continue;
-        const double* next = &work.next[(size_t)category * (size_t)work.nextStride];
+        const double* next = work.next[category];
         const unsigned char* points = rules.points[category];
         const bool upper = rules.upper[category];
         for (int roll = 0; roll < RollCount; ++roll) {
             const double add = points[roll];
             const double* __restrict after = next + (upper ? points[roll] : 0);
-            double* __restrict best = &work.keeps[(size_t)(FirstRollKeep + roll) * (size_t)stride];
+            double* __restrict best = work.keeps[FirstRollKeep + roll];
             if (firstCategory) {
                 for (int i = 0; i < stride; ++i) best[i] = add + after[i];
             } else {
@@ -91,13 +104,13 @@ void ExpectKeeps(const DiceSets& sets, TurnWork& work) {
     const double sixth = 1.0 / 6.0;
     for (int keep = FirstRollKeep - 1; keep >= 0; --keep) {
         const short* with = sets.withDie[keep];
-        const double* __restrict a = &work.keeps[(size_t)with[0] * (size_t)stride];
-        const double* __restrict b = &work.keeps[(size_t)with[1] * (size_t)stride];
-        const double* __restrict c = &work.keeps[(size_t)with[2] * (size_t)stride];
-        const double* __restrict d = &work.keeps[(size_t)with[3] * (size_t)stride];
-        const double* __restrict e = &work.keeps[(size_t)with[4] * (size_t)stride];
-        const double* __restrict f = &work.keeps[(size_t)with[5] * (size_t)stride];
-        double* __restrict out = &work.keeps[(size_t)keep * (size_t)stride];
+        const double* __restrict a = work.keeps[with[0]];
+        const double* __restrict b = work.keeps[with[1]];
+        const double* __restrict c = work.keeps[with[2]];
+        const double* __restrict d = work.keeps[with[3]];
+        const double* __restrict e = work.keeps[with[4]];
+        const double* __restrict f = work.keeps[with[5]];
+        double* __restrict out = work.keeps[keep];
         for (int i = 0; i < stride; ++i) out[i] = (a[i] + b[i] + c[i] + d[i] + e[i] + f[i]) * sixth;
     }
 }
@@ -108,11 +121,11 @@ VECTOR_CLONES
 void BestSubKeeps(const DiceSets& sets, TurnWork& work) {
     const int stride = work.stride;
     for (int keep = 1; keep < KeepCount; ++keep) {
-        double* __restrict out = &work.keeps[(size_t)keep * (size_t)stride];
+        double* __restrict out = work.keeps[keep];
         for (int face = 0; face < 6; ++face) {
             int smaller = sets.withoutDie[keep][face];
             if (smaller < 0) continue;
-            const double* __restrict part = &work.keeps[(size_t)smaller * (size_t)stride];
+            const double* __restrict part = work.keeps[smaller];
             for (int i = 0; i < stride; ++i) out[i] = out[i] < part[i] ? part[i] : out[i];
         }
     }
@@ -124,7 +137,7 @@ void ExpectRoll(const DiceSets& sets, const TurnWork& work, double* __restrict o
     for (int i = 0; i < stride; ++i) out[i] = 0.0;
     for (int roll = 0; roll < RollCount; ++roll) {
         const double chance = sets.rollChance[roll];
-        const double* __restrict value = &work.keeps[(size_t)(FirstRollKeep + roll) * (size_t)stride];
+        const double* __restrict value = work.keeps[FirstRollKeep + roll];
         for (int i = 0; i < stride; ++i) out[i] += chance * value[i];
     }
 }
@@ -190,9 +203,9 @@ AdvisorTable SolveTable(const AdvisorRules& rules, int threads) {
     table.categories = rules.categories;
     table.subtotals = rules.bonusThreshold + 1;
     const unsigned sets = 1u << rules.categories, full = sets - 1;
-    table.values.assign((size_t)sets * (size_t)table.subtotals, 0.0);
+    table.values.assign(static_cast<size_t>(sets) * static_cast<size_t>(table.subtotals), 0.0);
     table.highestSubtotal = HighestSubtotals(rules, rules.bonusThreshold);
-    table.values[(size_t)full * (size_t)table.subtotals + (size_t)rules.bonusThreshold] = rules.bonusPoints;
+    table.Values(full)[rules.bonusThreshold] = rules.bonusPoints;
 
     // States with more filled rows come first; those with as many filled
     // rows do not depend on each other.
@@ -211,10 +224,9 @@ AdvisorTable SolveTable(const AdvisorRules& rules, int threads) {
                 unsigned filled = level[i];
                 int lanes = table.highestSubtotal[filled] + 1;
                 SolveTurn(rules, table, filled, 0, lanes, 3, work);
-                value.resize((size_t)work.stride);
+                value.resize(static_cast<size_t>(work.stride));
                 ExpectRoll(TheDiceSets(), work, value.data());
-                std::copy(value.begin(), value.begin() + lanes,
-                          table.values.begin() + (ptrdiff_t)((size_t)filled * (size_t)table.subtotals));
+                std::copy(value.begin(), value.begin() + lanes, table.Values(filled).begin());
             }
         };
         std::vector<std::thread> helpers;
@@ -235,7 +247,7 @@ void TurnKeepValues(const AdvisorRules& rules, const AdvisorTable& table, unsign
                     double values[KeepCount]) {
     TurnWork work;
     SolveTurn(rules, table, filled, subtotal, 1, rollsLeft, work);
-    for (int keep = 0; keep < KeepCount; ++keep) values[keep] = work.keeps[(size_t)keep * (size_t)work.stride];
+    for (int keep = 0; keep < KeepCount; ++keep) values[keep] = work.keeps[keep][0];
 }
 
 double ScoreValue(const AdvisorRules& rules, const AdvisorTable& table, unsigned filled, int subtotal, int category,
@@ -243,4 +255,20 @@ double ScoreValue(const AdvisorRules& rules, const AdvisorTable& table, unsigned
     int points = rules.points[category][roll];
     int after = rules.upper[category] ? std::min(subtotal + points, table.subtotals - 1) : subtotal;
     return points + TableValue(table, filled | (1u << category), after);
+}
+
+void TurnKeepValuesOfSubtotals(const AdvisorRules& rules, const AdvisorTable& table, unsigned filled, int first,
+                               int lanes, double* oneRollLeft, double* twoRollsLeft) {
+    TurnWork work;
+    SolveTurn(rules, table, filled, first, lanes, 1, work);
+    auto copy = [&](double* out) {
+        for (int keep = 0; keep < KeepCount; ++keep)
+            for (int lane = 0; lane < lanes; ++lane)
+                out[keep * lanes + lane] = work.keeps[keep][lane];
+    };
+    copy(oneRollLeft);
+    // The second roll back, as SolveTurn takes it.
+    BestSubKeeps(TheDiceSets(), work);
+    ExpectKeeps(TheDiceSets(), work);
+    copy(twoRollsLeft);
 }

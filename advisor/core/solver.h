@@ -5,15 +5,24 @@
 // of a fresh game is its expected final score.
 #pragma once
 
+#include <span>
 #include <vector>
 
-#include "advisor/rules.h"
+#include "advisor/core/rules.h"
 
 struct AdvisorTable {
     int categories;
     int subtotals;               // bonusThreshold + 1
     std::vector<double> values;  // [filled set][subtotal]
     std::vector<short> highestSubtotal;  // by filled set: the highest subtotal its upper rows can make, capped
+
+    // The values of one filled set, by subtotal.
+    std::span<const double> Values(unsigned filled) const { return {values.data() + Start(filled), Width()}; }
+    std::span<double> Values(unsigned filled) { return {values.data() + Start(filled), Width()}; }
+
+private:
+    size_t Width() const { return static_cast<size_t>(subtotals); }
+    size_t Start(unsigned filled) const { return filled * Width(); }
 };
 
 double TableValue(const AdvisorTable& table, unsigned filled, int subtotal);
@@ -32,3 +41,9 @@ void TurnKeepValues(const AdvisorRules& rules, const AdvisorTable& table, unsign
 // in `category` now: its points, the bonus it earns, and the value after it.
 double ScoreValue(const AdvisorRules& rules, const AdvisorTable& table, unsigned filled, int subtotal, int category,
                   int roll);
+
+// The values inside one turn for the subtotals first .. first + lanes - 1 at
+// once, with one and with two rolls left: as TurnKeepValues, stored as
+// [keep * lanes + lane].
+void TurnKeepValuesOfSubtotals(const AdvisorRules& rules, const AdvisorTable& table, unsigned filled, int first,
+                               int lanes, double* oneRollLeft, double* twoRollsLeft);

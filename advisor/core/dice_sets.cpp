@@ -1,4 +1,4 @@
-#include "advisor/dice_sets.h"
+#include "advisor/core/dice_sets.h"
 
 #include <mutex>
 
