@@ -1,8 +1,6 @@
 # Writes the build's targets as the architecture test reads them
 # (tools/archcheck/architecture.h): for every target of the tree its sources,
-# the names it links and its include folders. Each folder named after
-# ONE_TARGET counts as one target made of every target defined below it,
-# until its parts are targets that name what they use.
+# the names it links and its include folders.
 function(architecture_collect_targets dir out)
   get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -14,7 +12,6 @@ function(architecture_collect_targets dir out)
 endfunction()
 
 function(write_architecture path)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ONE_TARGET")
   architecture_collect_targets(${CMAKE_SOURCE_DIR} targets)
   set(text "")
   foreach(target ${targets})
@@ -24,12 +21,6 @@ function(write_architecture path)
     endif()
     get_target_property(source_dir ${target} SOURCE_DIR)
     string(APPEND text "target ${target}\n")
-    foreach(folder ${arg_ONE_TARGET})
-      file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source_dir})
-      if(relative STREQUAL folder OR relative MATCHES "^${folder}/")
-        string(APPEND text "merge ${folder} ${target}\n")
-      endif()
-    endforeach()
     get_target_property(sources ${target} SOURCES)
     if(NOT sources)
       set(sources "")

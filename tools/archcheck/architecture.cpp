@@ -149,17 +149,13 @@ private:
     }
 
     // Listed in a target's sources; else the targets of the source of the
-    // same name; else a merged target whose folder holds it; else the
-    // targets of the sources of its folder or of the nearest folder above
-    // with sources.
+    // same name; else the targets of the sources of its folder or of the
+    // nearest folder above with sources.
     std::set<std::string> OwnersOf(const std::string& header) {
         auto listed = listed_.find(header);
         if (listed != listed_.end()) return listed->second;
         auto stem = stemOwners_.find(StemOf(header));
         if (stem != stemOwners_.end()) return stem->second;
-        // Everything below a folder that counts as one target is that target's.
-        for (const auto& [name, target] : byName_)
-            if (target->merged && IsBelow(header, root_ + "/" + name)) return {name};
         for (fs::path dir = fs::path(header).parent_path(); IsBelow(Normal(dir), root_); dir = dir.parent_path()) {
             auto folder = folderOwners_.find(Normal(dir));
             if (folder == folderOwners_.end()) continue;
@@ -237,8 +233,7 @@ private:
 }  // namespace
 
 std::vector<Target> ReadTargets(const std::string& path) {
-    std::vector<Target> read;
-    std::map<std::string, std::string> merged;  // member -> the one target it counts as
+    std::vector<Target> targets;
     std::ifstream file(path);
     const fs::path base = fs::absolute(fs::path(path)).parent_path();
     auto absolute = [&](const std::string& item) { return Normal(fs::path(item).is_absolute() ? fs::path(item) : base / item); };
@@ -248,44 +243,15 @@ std::vector<Target> ReadTargets(const std::string& path) {
         const std::string kind = line.substr(0, space);
         const std::string item = Unwrap(line.substr(space + 1));
         if (kind == "target") {
-            read.push_back({item, {}, {}, {}, {}, false});
+            targets.push_back({item, {}, {}, {}, {}});
             continue;
         }
-        if (kind == "merge") {
-            size_t second = item.find(' ');
-            if (second != std::string::npos) merged[item.substr(second + 1)] = item.substr(0, second);
-            continue;
-        }
-        if (read.empty() || item.empty() || item.rfind("::@", 0) == 0) continue;
-        Target& target = read.back();
+        if (targets.empty() || item.empty() || item.rfind("::@", 0) == 0) continue;
+        Target& target = targets.back();
         if (kind == "source") target.sources.push_back(absolute(item));
         else if (kind == "link") target.links.push_back(item);
         else if (kind == "include") target.includeDirs.push_back(absolute(item));
         else if (kind == "public_include") target.publicIncludeDirs.push_back(absolute(item));
-    }
-    // Members of a merged group become one target with all their parts.
-    auto named = [&](const std::string& name) {
-        auto found = merged.find(name);
-        return found == merged.end() ? name : found->second;
-    };
-    std::vector<Target> targets;
-    std::map<std::string, size_t> at;
-    for (Target& target : read) {
-        const std::string name = named(target.name);
-        if (!at.count(name)) {
-            at[name] = targets.size();
-            targets.push_back({name, {}, {}, {}, {}, false});
-        }
-        Target& into = targets[at[name]];
-        if (name != target.name) into.merged = true;
-        auto append = [](std::vector<std::string>& to, const std::vector<std::string>& from) {
-            to.insert(to.end(), from.begin(), from.end());
-        };
-        append(into.sources, target.sources);
-        for (const std::string& link : target.links)
-            if (named(link) != name) into.links.push_back(named(link));
-        append(into.includeDirs, target.includeDirs);
-        append(into.publicIncludeDirs, target.publicIncludeDirs);
     }
     return targets;
 }

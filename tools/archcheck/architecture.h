@@ -17,7 +17,6 @@ struct Target {
     std::vector<std::string> links;         // names as linked, targets or not
     std::vector<std::string> includeDirs;   // its own and those it passes on, absolute
     std::vector<std::string> publicIncludeDirs;
-    bool merged;  // made of other targets by `merge`: it owns every file below the folder of its name
 };
 
 // A description as the build writes it (cmake/architecture.cmake), one
@@ -28,11 +27,8 @@ struct Target {
 //   link NAME
 //   include DIR
 //   public_include DIR
-//   merge GROUP MEMBER
 //
-// Each statement after `target` belongs to that target; `merge` makes the
-// target MEMBER part of one target GROUP (a folder whose parts are not yet
-// targets of their own). Relative paths are
+// Each statement after `target` belongs to that target. Relative paths are
 // taken from the file's own folder; `$<...>` wrappers are opened and what
 // cannot be a target or a path is skipped.
 std::vector<Target> ReadTargets(const std::string& path);
