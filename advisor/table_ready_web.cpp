@@ -17,9 +17,9 @@
 
 extern "C" {
 // web/advisor_table.js: starts the worker, once.
-void qce_advisor_table_wanted(void);
+void advisor_page_table_wanted(void);
 // In the worker: hands its table to the worker's script.
-void qce_advisor_worker_done(const double* parts);
+void advisor_page_worker_done(const double* parts);
 }
 
 static HWND g_notify;
@@ -33,7 +33,7 @@ BOOL GameTableReady(HWND notify, UINT message) {
     g_message = message;
     if (!g_asked) {
         g_asked = true;
-        qce_advisor_table_wanted();
+        advisor_page_table_wanted();
     }
     return FALSE;
 }
@@ -64,7 +64,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quintroce_advisor_worker_table(void) {
     parts[3] = (double)kept.highestSubtotal.size();
     parts[4] = read ? 0 : 1;
     parts[5] = solveMs;
-    qce_advisor_worker_done(parts);
+    advisor_page_worker_done(parts);
 }
 
 // Where the page puts the worker's table, for this game's rules: the

@@ -4,8 +4,8 @@
 // Linked into quintroce.js with --js-library.
 
 mergeInto(LibraryManager.library, {
-  qce_advisor_table_wanted__deps: ['qce_wake'],
-  qce_advisor_table_wanted: function() {
+  advisor_page_table_wanted__deps: ['win_page_wake'],
+  advisor_page_table_wanted: function() {
     var asked = performance.now();
     var worker;
     try {
@@ -27,14 +27,14 @@ mergeInto(LibraryManager.library, {
       HEAP16.set(highest, highestAt >> 1);
       if (!_quintroce_advisor_adopt()) return;
       Module['advisorTable'] = {solved: data.solved, solveMs: data.solveMs, readyMs: performance.now() - asked};
-      _qce_wake();
+      _win_page_wake();
     };
     worker.onerror = function(event) {
       err('The advisor\'s worker failed: ' + (event.message || 'unknown error'));
     };
   },
 
-  qce_advisor_worker_done: function(parts) {
+  advisor_page_worker_done: function(parts) {
     Module['onAdvisorTable'](parts);
   }
 });
