@@ -25,10 +25,11 @@ void advisor_page_worker_done(const double* parts);
 static HWND g_notify;
 static UINT g_message;
 static bool g_asked;
+static bool g_noWorker;  // the page has no worker for it: the table is solved here
 static AdvisorTable g_incoming;
 
 BOOL GameTableReady(HWND notify, UINT message) {
-    if (GameTableKnown() || WinLayerIsAutomatedRun()) return TRUE;
+    if (GameTableKnown() || g_noWorker || WinLayerIsAutomatedRun()) return TRUE;
     g_notify = notify;
     g_message = message;
     if (!g_asked) {
@@ -98,4 +99,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int quintroce_advisor_adopt(void) {
     g_incoming = AdvisorTable();
     if (g_notify && IsWindow(g_notify)) PostMessageW(g_notify, g_message, 0, 0);
     return 1;
+}
+
+// The page could not start the worker, or it failed: the window that asked
+// is told, and the table is then solved on the page's thread as a script's
+// run solves it, which stops the page for a while rather than for ever.
+extern "C" EMSCRIPTEN_KEEPALIVE void quintroce_advisor_no_worker(void) {
+    g_noWorker = true;
+    if (g_notify && IsWindow(g_notify)) PostMessageW(g_notify, g_message, 0, 0);
 }

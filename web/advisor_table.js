@@ -8,11 +8,17 @@ mergeInto(LibraryManager.library, {
   advisor_page_table_wanted: function() {
     var asked = performance.now();
     var worker;
+    var noWorker = function(why) {
+      err('The advisor works on the page\'s thread here: ' + why);
+      if (worker) worker.terminate();
+      if (ABORT || runtimeExited) return;
+      _quintroce_advisor_no_worker();
+      _win_page_wake();
+    };
     try {
       worker = new Worker('advisor_worker.js');
     } catch (e) {
-      err('The advisor cannot start its worker here: ' + e.message);
-      return;
+      return noWorker(e.message);
     }
     worker.onmessage = function(event) {
       var data = event.data;
@@ -21,16 +27,16 @@ mergeInto(LibraryManager.library, {
       var values = new Float64Array(data.values), highest = new Int16Array(data.highest);
       var valuesAt = _quintroce_advisor_incoming(0, values.length);
       var highestAt = _quintroce_advisor_incoming(1, highest.length);
-      if (!valuesAt || !highestAt) return err('The advisor\'s worker sent a table of another size: ' + values.length + ' ' + highest.length + ' ' + valuesAt + ' ' + highestAt);
+      if (!valuesAt || !highestAt) return noWorker('its worker sent a table of another size');
       // Taken after both: making room may have moved the heap.
       HEAPF64.set(values, valuesAt >> 3);
       HEAP16.set(highest, highestAt >> 1);
-      if (!_quintroce_advisor_adopt()) return;
+      if (!_quintroce_advisor_adopt()) return noWorker('its worker sent no whole table');
       Module['advisorTable'] = {solved: data.solved, solveMs: data.solveMs, readyMs: performance.now() - asked};
       _win_page_wake();
     };
     worker.onerror = function(event) {
-      err('The advisor\'s worker failed: ' + (event.message || 'unknown error'));
+      noWorker('its worker failed (' + (event.message || 'unknown error') + ')');
     };
   },
 

@@ -895,6 +895,27 @@ async function advisorOffThePage(browser, url) {
   await context.close();
 }
 
+// Where no worker can start, the strip does not wait for ever: the table is
+// solved on the page's thread, as before there was a worker, and the strip
+// shows the headless host's advice.
+async function advisorWithoutWorker(browser, url) {
+  const strip = decodePng(readFileSync(join(runHeadless('key H\nscreenshot strip.png\n', 'strip-no-worker'), 'strip.png')));
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.Worker = function () { throw new Error('no workers in this test'); };
+  });
+  await page.setViewport({width: 480, height: 640});
+  await page.goto(`${url}?seed=${seed}`);
+  await idle(page);
+  await page.keyboard.press('h');
+  await idle(page);
+  const errors = await page.evaluate(() => window.quintroce.errors);
+  samePixels(await canvasPixels(page), strip, 'without a worker the strip shows the advice all the same');
+  check(errors.some((line) => line.includes('no workers in this test')), `and says why: ${JSON.stringify(errors)}`);
+  await context.close();
+}
+
 // --- The history and the game in progress across reloads ---------------------
 // A whole game with the history kept (?with-history): after a reload the
 // history in IndexedDB holds its line, and a game in progress comes back
@@ -1116,6 +1137,7 @@ try {
   await reducedMotion(browser, site.url);
   await layoutAtSizes(browser, site.url);
   await advisorOffThePage(browser, site.url);
+  await advisorWithoutWorker(browser, site.url);
   await keptAcrossReloads(browser, site.url);
   await sameScriptBothWays(browser, site.url);
   await badScriptLine(browser, site.url);
