@@ -1,5 +1,6 @@
 #include "advisor/row_means_cache.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "advisor/cache_file.h"
@@ -24,16 +25,36 @@ bool SaveRowMeans(const std::string& path, uint64_t tableFingerprint, const Advi
     return ReplaceFileWhole(path, &piece, 1);
 }
 
+namespace {
+
+AdvisorRowMeans g_means;
+std::once_flag g_meansReady;
+std::atomic<bool> g_meansKnown{false};
+
+}  // namespace
+
 const AdvisorRowMeans& GameRowMeans(void) {
-    static AdvisorRowMeans means;
-    static std::once_flag ready;
-    std::call_once(ready, [] {
+    std::call_once(g_meansReady, [] {
         const AdvisorTable& table = GameTable();
         const uint64_t fingerprint = AdvisorTableFingerprint(table);
         const std::string path = RowMeansCachePath();
-        if (!path.empty() && LoadRowMeans(path, fingerprint, &means)) return;
-        means = OptimalRowMeans(GameRules(), table, 0);
-        if (!path.empty()) SaveRowMeans(path, fingerprint, means);
+        if (path.empty() || !LoadRowMeans(path, fingerprint, &g_means)) {
+            g_means = OptimalRowMeans(GameRules(), table, 0);
+            if (!path.empty()) SaveRowMeans(path, fingerprint, g_means);
+        }
+        g_meansKnown = true;
     });
-    return means;
+    return g_means;
+}
+
+bool GameRowMeansKnown(void) { return g_meansKnown; }
+
+bool AdoptGameRowMeans(const AdvisorRowMeans& means) {
+    bool adopted = false;
+    std::call_once(g_meansReady, [&] {
+        g_means = means;
+        g_meansKnown = true;
+        adopted = true;
+    });
+    return adopted;
 }

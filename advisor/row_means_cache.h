@@ -21,3 +21,10 @@ bool SaveRowMeans(const std::string& path, uint64_t tableFingerprint, const Advi
 // (a few seconds) and kept. The table must be ready or it is made first; a
 // caller that must not wait calls this off its input thread.
 const AdvisorRowMeans& GameRowMeans(void);
+
+// Whether GameRowMeans() has its means, and returns at once.
+bool GameRowMeansKnown(void);
+// Makes `means`, got elsewhere for this game's table (a web page's worker,
+// which read or computed them as GameRowMeans() does), the ones
+// GameRowMeans() returns; false when the process has its means already.
+bool AdoptGameRowMeans(const AdvisorRowMeans& means);

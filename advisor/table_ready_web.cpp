@@ -11,6 +11,7 @@
 
 #include <winlayer.h>
 
+#include "advisor/row_means_cache.h"
 #include "advisor/rules.h"
 #include "advisor/table_cache.h"
 #include "advisor/table_ready.h"
@@ -18,8 +19,10 @@
 extern "C" {
 // web/advisor_table.js: starts the worker, once.
 void advisor_page_table_wanted(void);
-// In the worker: hands its table to the worker's script.
+// In the worker: hands its table to the worker's script, then the optimal
+// row means ({categories, the rows' means, the bonus}).
 void advisor_page_worker_done(const double* parts);
+void advisor_page_worker_means(const double* means);
 }
 
 static HWND g_notify;
@@ -41,10 +44,12 @@ BOOL GameTableReady(HWND notify, UINT message) {
 
 // In the worker's own program: the table, read from the cache or else
 // solved (in the worker's one thread) and cached, as GameTable() does on
-// the desktop. Keeping the file waits for the browser's storage (its
-// flush unwinds to the browser), so the table goes to the worker's script
-// at the end: {the values' address, their count, the highest subtotals'
-// address, their count, 1 when it was solved, the solve's milliseconds}.
+// the desktop; then the optimal row means kept beside it, as
+// GameRowMeans() does. Keeping a file waits for the browser's storage (its
+// flush unwinds to the browser), so each goes to the worker's script as it
+// is ready. The table as {the values' address, their count, the highest
+// subtotals' address, their count, 1 when it was solved, the solve's
+// milliseconds}.
 extern "C" EMSCRIPTEN_KEEPALIVE void quintroce_advisor_worker_table(void) {
     static double parts[6];
     const std::string path = AdvisorCachePath();
@@ -66,6 +71,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quintroce_advisor_worker_table(void) {
     parts[4] = read ? 0 : 1;
     parts[5] = solveMs;
     advisor_page_worker_done(parts);
+
+    static double means[MaxCategories + 2];
+    const AdvisorRowMeans& rowMeans = GameRowMeans();
+    means[0] = rowMeans.categories;
+    for (int category = 0; category < rowMeans.categories; ++category) means[1 + category] = rowMeans.rows[category];
+    means[1 + rowMeans.categories] = rowMeans.bonus;
+    advisor_page_worker_means(means);
 }
 
 // Where the page puts the worker's table, for this game's rules: the
@@ -85,6 +97,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void* quintroce_advisor_incoming(int part, int e
         return g_incoming.highestSubtotal.data();
     }
     return nullptr;
+}
+
+// The worker's row means, {categories, the rows' means, the bonus}, become
+// the game's; 0 when they are not this game's count.
+extern "C" EMSCRIPTEN_KEEPALIVE int quintroce_advisor_adopt_means(const double* means, int count) {
+    const AdvisorRules& rules = GameRules();
+    if (count != rules.categories + 2 || means[0] != rules.categories) return 0;
+    AdvisorRowMeans adopted{};
+    adopted.categories = rules.categories;
+    for (int category = 0; category < rules.categories; ++category) adopted.rows[category] = means[1 + category];
+    adopted.bonus = means[1 + rules.categories];
+    AdoptGameRowMeans(adopted);
+    return 1;
 }
 
 // The table the page put in place becomes the game's; the window that

@@ -4,7 +4,7 @@
 // Linked into quintroce.js with --js-library.
 
 mergeInto(LibraryManager.library, {
-  advisor_page_table_wanted__deps: ['win_page_wake'],
+  advisor_page_table_wanted__deps: ['win_page_wake', 'malloc', 'free'],
   advisor_page_table_wanted: function() {
     var asked = performance.now();
     var worker;
@@ -21,19 +21,29 @@ mergeInto(LibraryManager.library, {
       return noWorker(e.message);
     }
     worker.onmessage = function(event) {
+      if (ABORT || runtimeExited) return worker.terminate();  // the program has ended meanwhile
       var data = event.data;
+      if (data.table) {
+        var table = data.table;
+        var values = new Float64Array(table.values), highest = new Int16Array(table.highest);
+        var valuesAt = _quintroce_advisor_incoming(0, values.length);
+        var highestAt = _quintroce_advisor_incoming(1, highest.length);
+        if (!valuesAt || !highestAt) return noWorker('its worker sent a table of another size');
+        // Taken after both: making room may have moved the heap.
+        HEAPF64.set(values, valuesAt >> 3);
+        HEAP16.set(highest, highestAt >> 1);
+        if (!_quintroce_advisor_adopt()) return noWorker('its worker sent no whole table');
+        Module['advisorTable'] = {solved: table.solved, solveMs: table.solveMs, readyMs: performance.now() - asked};
+        _win_page_wake();
+        return;
+      }
+      // The row means, and the worker is done.
       worker.terminate();
-      if (ABORT || runtimeExited) return;  // the program has ended meanwhile
-      var values = new Float64Array(data.values), highest = new Int16Array(data.highest);
-      var valuesAt = _quintroce_advisor_incoming(0, values.length);
-      var highestAt = _quintroce_advisor_incoming(1, highest.length);
-      if (!valuesAt || !highestAt) return noWorker('its worker sent a table of another size');
-      // Taken after both: making room may have moved the heap.
-      HEAPF64.set(values, valuesAt >> 3);
-      HEAP16.set(highest, highestAt >> 1);
-      if (!_quintroce_advisor_adopt()) return noWorker('its worker sent no whole table');
-      Module['advisorTable'] = {solved: data.solved, solveMs: data.solveMs, readyMs: performance.now() - asked};
-      _win_page_wake();
+      var means = _malloc(data.means.length * 8);
+      HEAPF64.set(data.means, means >> 3);
+      _quintroce_advisor_adopt_means(means, data.means.length);
+      _free(means);
+      if (Module['advisorTable']) Module['advisorTable'].kept = data.kept;
     };
     worker.onerror = function(event) {
       noWorker('its worker failed (' + (event.message || 'unknown error') + ')');
@@ -42,5 +52,9 @@ mergeInto(LibraryManager.library, {
 
   advisor_page_worker_done: function(parts) {
     Module['onAdvisorTable'](parts);
+  },
+
+  advisor_page_worker_means: function(means) {
+    Module['onAdvisorRowMeans'](means);
   }
 });

@@ -24,19 +24,23 @@ var Module = self.Module = {
     });
   }],
   onRuntimeInitialized: function () { Module._quintroce_advisor_worker_table(); },
-  // Called by the program once the table is in its memory. A solved one
-  // is in the browser's storage under its final name before the page hears
-  // of it (the file's flush came before its rename).
+  // Called by the program once the table is in its memory, then once the
+  // row means are; the page hears "kept" once both are in the browser's
+  // storage under their final names (a file's flush comes before its
+  // rename).
   onAdvisorTable: function (address) {
     var heap = Module.HEAPU8, parts = new Float64Array(heap.buffer, address, 6);
     var copy = function (at, count, bytesEach) { return heap.slice(at, at + count * bytesEach).buffer; };
     var values = copy(parts[0], parts[1], 8), highest = copy(parts[2], parts[3], 2);
-    var message = {values: values, highest: highest, solved: parts[4] === 1, solveMs: parts[5]};
-    var send = function () { self.postMessage(message, [values, highest]); };
-    if (!message.solved) return send();
+    self.postMessage({table: {values: values, highest: highest, solved: parts[4] === 1, solveMs: parts[5]}},
+                     [values, highest]);
+  },
+  onAdvisorRowMeans: function (address) {
+    var heap = new Float64Array(Module.HEAPU8.buffer), at = address >> 3;
+    var means = Array.from(heap.subarray(at, at + heap[at] + 2));
     Module.FS.syncfs(false, function (error) {
       if (error) console.warn('The advisor\'s table cannot be kept in this browser\'s storage: ' + error);
-      send();
+      self.postMessage({means: means, kept: !error});
     });
   }
 };

@@ -62,7 +62,7 @@ function(quintroce_web_site)
     # Nothing in the first 64 KiB, as on Win32: resource names (pointers)
     # must not pass for resource numbers (the web host checks at start).
     -sGLOBAL_BASE=65536
-    -sEXPORTED_FUNCTIONS=['_main','_win_page_dump','_win_page_screen','_win_page_take_frame','_free','_quintroce_advisor_worker_table','_quintroce_advisor_incoming','_quintroce_advisor_adopt','_quintroce_advisor_no_worker']
+    -sEXPORTED_FUNCTIONS=['_main','_win_page_dump','_win_page_screen','_win_page_take_frame','_free','_quintroce_advisor_worker_table','_quintroce_advisor_incoming','_quintroce_advisor_adopt','_quintroce_advisor_no_worker','_quintroce_advisor_adopt_means','_malloc']
     -sEXPORTED_RUNTIME_METHODS=['FS','ENV','UTF8ToString','HEAPU8','addRunDependency','removeRunDependency']
     # SHELL: keeps each flag with its file (CMake merges repeated flags).
     "SHELL:--js-library ${page_keys}" "SHELL:--js-library ${win_src}/host/web/page_host.js"

@@ -774,17 +774,21 @@ const tableCame = (page) => page.waitForFunction(() => window.Module.advisorTabl
   .then(() => page.evaluate(() => window.Module.advisorTable));
 // The advisor's table as the page's IndexedDB keeps it (Emscripten's IDBFS:
 // database "/cache", a record per file), or null.
-const tableInIndexedDB = (page) => page.evaluate(() => new Promise((resolve) => {
+const tableInIndexedDB = (page, name = 'advisor-table') => page.evaluate((file) => new Promise((resolve) => {
   const open = indexedDB.open('/cache');
   open.onerror = () => resolve(null);
   open.onsuccess = () => {
     const db = open.result;
     if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
-    const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/cache/quintroce/advisor-table');
+    const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/cache/quintroce/' + file);
     get.onsuccess = () => resolve(get.result ? Array.from(get.result.contents) : null);
     get.onerror = () => resolve(null);
   };
-}));
+}), name);
+// Once the worker has kept the table and the row means in IndexedDB.
+const tableKept = (page) => page.waitForFunction(() => window.Module.advisorTable?.kept !== undefined,
+                                                 {polling: 100, timeout: 0})
+  .then(() => page.evaluate(() => window.Module.advisorTable.kept));
 
 // The first press of H solves the table in the worker while the page goes
 // on; the strip says so, then shows the advice the headless host shows. The
@@ -837,9 +841,12 @@ async function advisorOffThePage(browser, url) {
   metric('advisor: longest main-thread task while the table was solved', `${longest.toFixed(0)} ms`, '<= 50 ms');
   metric('advisor: longest main-thread task of the press of H', `${(await longestTaskSince(page, pressedAt)).toFixed(0)} ms`);
 
+  const keptAll = await tableKept(page);
   const kept = await tableInIndexedDB(page);
-  check(kept !== null && Buffer.from(kept).equals(desktopFile),
+  check(keptAll && kept !== null && Buffer.from(kept).equals(desktopFile),
         `IndexedDB keeps the desktop's cache file byte for byte (${kept ? kept.length : 0} and ${desktopFile.length} bytes)`);
+  const means = await tableInIndexedDB(page, 'advisor-row-means');
+  check(means !== null && means.length > 0, `and the optimal row means beside it (${means ? means.length : 0} bytes)`);
 
   // The next loads: with the strip shown the table is read from IndexedDB;
   // the first frame, with the strip and without it.
