@@ -4,9 +4,13 @@
 // It plays the game through real pointer, touch and key events on the page
 // and compares the canvas with the headless host's screenshots of the same
 // script; it installs the page, plays it offline, replaces its cache with a
-// new build's, checks what the server sends, and runs Lighthouse. It prints
-// the site's size, the time to the first frame, the cost of an animation
-// frame and Lighthouse's scores (measured, never asserted).
+// new build's, checks what the server sends, and runs Lighthouse; it has the
+// advisor's worker solve and keep the table and reads it back, and keeps the
+// history and the game in progress across reloads. It prints the site's
+// size, the time to the first frame (with the strip and without), the cost
+// of an animation frame, the worker's solve against the native one on one
+// core, the longest main-thread task meanwhile and Lighthouse's scores
+// (measured, never asserted).
 import {execFileSync, spawnSync} from 'node:child_process';
 import {appendFileSync, chmodSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync}
   from 'node:fs';
