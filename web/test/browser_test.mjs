@@ -826,8 +826,10 @@ async function advisorOffThePage(browser, url) {
     return pixels.some((byte, i) => byte !== strip.rgba[i]);
   };
   const pressedAt = await pageNow(page);
+  const busyBefore = (await page.evaluate(() => window.quintroce.stats())).busyMs;
   await page.keyboard.press('h');
   await idle(page);
+  const pressBusy = (await page.evaluate(() => window.quintroce.stats())).busyMs - busyBefore;
   const solvingAt = await pageNow(page);
   const waiting = await page.evaluate(() => !window.Module.advisorTable);
   check(waiting && await differs(), 'while the table is solved the strip shows, saying so, and the page waits for nothing');
@@ -843,7 +845,8 @@ async function advisorOffThePage(browser, url) {
   metric('advisor: worker against native', `${(solved.solveMs / nativeMs).toFixed(2)}x`, '<= 3x');
   metric('advisor: from the first press of H to the table in the page', `${(solved.readyMs / 1000).toFixed(2)} s`);
   metric('advisor: longest main-thread task while the table was solved', `${longest.toFixed(0)} ms`, '<= 50 ms');
-  metric('advisor: longest main-thread task of the press of H', `${(await longestTaskSince(page, pressedAt)).toFixed(0)} ms`);
+  metric('advisor: longest main-thread task of the press of H',
+         `${(await longestTaskSince(page, pressedAt)).toFixed(0)} ms, ${pressBusy.toFixed(1)} ms of it in the program`);
 
   const keptAll = await tableKept(page);
   const kept = await tableInIndexedDB(page);
@@ -903,6 +906,24 @@ async function advisorOffThePage(browser, url) {
   metric('advisor: table solved in the worker while the game played', `${(again.solveMs / 1000).toFixed(2)} s`);
   metric('advisor: longest main-thread task while the game played during the solve',
          `${(await longestTaskSince(page, playedFrom)).toFixed(0)} ms`, '<= 50 ms');
+  metric('advisor: the page handing the table to the program', `${again.adoptMs.toFixed(1)} ms`);
+
+  // As on a phone: the page's CPU slowed four times, the table read back
+  // from IndexedDB and handed over.
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
+  await tableKept(page);
+  await page.reload();
+  await idle(page);
+  const slowFrom = await pageNow(page);
+  const slow = await tableCame(page);
+  await idle(page);
+  metric('advisor, CPU slowed 4x: first frame with the strip shown', `${(await firstFrame()).toFixed(0)} ms`);
+  metric('advisor, CPU slowed 4x: table read from IndexedDB and handed over',
+         `${slow.readyMs.toFixed(0)} ms, of which ${slow.adoptMs.toFixed(1)} ms on the page's thread`);
+  metric('advisor, CPU slowed 4x: longest main-thread task meanwhile',
+         `${(await longestTaskSince(page, slowFrom)).toFixed(0)} ms`, '<= 50 ms');
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate: 1});
   await context.close();
 }
 
