@@ -50,8 +50,9 @@ mergeInto(LibraryManager.library, {
           if (kept !== undefined) Module['advisorTable'].kept = kept;
           _win_page_wake();
         };
+        // Making room (the heap grows by the table) is a task of its own.
         onThread += performance.now() - arrived;
-        copy(0);
+        setTimeout(copy, 0, 0);
         return;
       }
       // The row means, and the worker is done.
