@@ -11,7 +11,8 @@ static int g_games;
 static DecisionListener g_listener;
 static CommandFilter g_filter;
 // Watching costs a read of every row and die around each action, and a
-// session's decisions would pile up: only what a reader needs is kept.
+// session's decisions would pile up: only what a reader needs is kept (the
+// strip: the decisions of the game on the screen).
 static BOOL g_keepAll;     // a review will read every decision
 static BOOL g_lastWanted;  // the strip shows the last one
 
@@ -65,7 +66,8 @@ static void NoteChange(HWND mainWindow, const TurnState* before, const TurnState
     } else {
         return;
     }
-    if (!g_keepAll) g_decisions.clear();
+    // The strip sums the game's losses at its end: it keeps the game's own.
+    if (!g_keepAll && !CurrentGameHasDecisions()) g_decisions.clear();
     g_decisions.push_back(decision);
 }
 

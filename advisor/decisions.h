@@ -18,7 +18,8 @@ struct AdvisorDecision {
 void WatchDecisions(HWND mainWindow);
 
 // What is kept: every decision of the session once a review will read
-// them, else only the last one, and only while the strip shows it.
+// them, else those of the game on the screen, and only while the strip
+// shows it.
 void KeepEveryDecision(void);
 void WantLastDecision(BOOL wanted);
 

@@ -244,3 +244,19 @@ double ScoreValue(const AdvisorRules& rules, const AdvisorTable& table, unsigned
     int after = rules.upper[category] ? std::min(subtotal + points, table.subtotals - 1) : subtotal;
     return points + TableValue(table, filled | (1u << category), after);
 }
+
+void TurnKeepValuesOfSubtotals(const AdvisorRules& rules, const AdvisorTable& table, unsigned filled, int first,
+                               int lanes, double* oneRollLeft, double* twoRollsLeft) {
+    TurnWork work;
+    SolveTurn(rules, table, filled, first, lanes, 1, work);
+    auto copy = [&](double* out) {
+        for (int keep = 0; keep < KeepCount; ++keep)
+            for (int lane = 0; lane < lanes; ++lane)
+                out[keep * lanes + lane] = work.keeps[(size_t)keep * (size_t)work.stride + (size_t)lane];
+    };
+    copy(oneRollLeft);
+    // The second roll back, as SolveTurn takes it.
+    BestSubKeeps(TheDiceSets(), work);
+    ExpectKeeps(TheDiceSets(), work);
+    copy(twoRollsLeft);
+}

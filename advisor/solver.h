@@ -32,3 +32,9 @@ void TurnKeepValues(const AdvisorRules& rules, const AdvisorTable& table, unsign
 // in `category` now: its points, the bonus it earns, and the value after it.
 double ScoreValue(const AdvisorRules& rules, const AdvisorTable& table, unsigned filled, int subtotal, int category,
                   int roll);
+
+// The values inside one turn for the subtotals first .. first + lanes - 1 at
+// once, with one and with two rolls left: as TurnKeepValues, stored as
+// [keep * lanes + lane].
+void TurnKeepValuesOfSubtotals(const AdvisorRules& rules, const AdvisorTable& table, unsigned filled, int first,
+                               int lanes, double* oneRollLeft, double* twoRollsLeft);

@@ -5,6 +5,7 @@
 #include "advisor/advice.h"
 #include "advisor/choice_text.h"
 #include "advisor/decisions.h"
+#include "advisor/luck.h"
 #include "app/app_state.h"
 #include "app/control_map.h"
 #include "store/settings_store.h"
@@ -63,6 +64,18 @@ static void PaintStrip(HWND window) {
     wsprintfW(lines[1], TEXT("Expected final score: %s"), part);
     lines[2][0] = 0;
     const AdvisorDecision* last = LastDecision();
+    GameLuck luck;
+    if (position.fresh && last && LuckOfGame(CurrentGame(), &luck)) {
+        // The game just ended: what it was expected to bring, what play
+        // lost of it and what the dice gave, adding up to the sheet's score.
+        LuckUnits units = RoundLuck(luck, 1);
+        std::string words = "Expected " + UnitsText(units.expected, 1, false) + ", lost " +
+                            UnitsText(units.lost, 1, false) + ", luck " + UnitsText(units.luck, 1, true);
+        int length = 0;
+        for (; length < StripTextSize - 1 && length < (int)words.size(); ++length)
+            lines[1][length] = (WCHAR)words[(size_t)length];
+        lines[1][length] = 0;
+    }
     if (last) {
         AdvisorChoice best;
         double chosen, loss;
