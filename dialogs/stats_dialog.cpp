@@ -14,7 +14,7 @@
 enum { DeriveTimer = 1 };
 
 // The page's place in dialog units: between the title and the status line.
-static const RECT PageUnits = {4, 13, 150, 149};
+static const RECT PageUnits = {2, 11, 130, 126};
 
 // One dialog is open at a time: its figures and where it is.
 static Statistics g_stats;

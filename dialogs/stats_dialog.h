@@ -1,4 +1,4 @@
-// The statistics dialog: six pages of figures and plots of the history,
+// The statistics dialog: seven pages of figures and plots of the history,
 // paged with "< Prev" and "Next >", opened by the key S and from the About
 // box. It shows at once what the history alone tells; what needs the
 // advisor's table (points lost, luck, the optimal player's rows, the last

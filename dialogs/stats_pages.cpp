@@ -19,8 +19,9 @@ static const COLORREF Lost = RGB(0, 128, 0);
 
 LPCWSTR StatsPageTitle(int page) {
     static const LPCWSTR Titles[StatsPageCount] = {
-        TEXT("Figures (1/6)"),        TEXT("Final scores (2/6)"), TEXT("The last 100 games (3/6)"),
-        TEXT("Rows: you and best play (4/6)"), TEXT("The last game (5/6)"), TEXT("Daily games (6/6)"),
+        TEXT("Figures (1/7)"),         TEXT("Final scores (2/7)"),     TEXT("The last 100 games (3/7)"),
+        TEXT("Upper rows (4/7)"),      TEXT("Lower rows (5/7)"),       TEXT("The last game (6/7)"),
+        TEXT("Daily games (7/7)"),
     };
     return page >= 0 && page < StatsPageCount ? Titles[page] : TEXT("");
 }
@@ -128,7 +129,7 @@ static void PaintFigures(HDC dc, const RECT& a, const StatsView* v) {
         Text(dc, a.right - 2, y, row[1], TA_RIGHT);
         y += LineHeight + 2;
     }
-    Text(dc, a.left + 2, y + 2, "Lost and luck: the mean per game.");
+    Text(dc, a.left + 2, y, "Lost and luck: the mean per game.");
 }
 
 static void PaintHistogram(HDC dc, const RECT& a, const StatsView* v) {
@@ -196,41 +197,37 @@ static void PaintRecent(HDC dc, const RECT& a, const StatsView* v) {
     RangeLabels(dc, l);
 }
 
-static void PaintRows(HDC dc, const RECT& a, const StatsView* v) {
+// The player's mean in each row of one section beside the optimal
+// player's: the upper rows with the bonus, or the lower rows with the score.
+static void PaintRows(HDC dc, const RECT& a, const StatsView* v, bool upper) {
     const StatsFigures& f = v->stats->figures;
-    const int you = a.right - 72, best = a.right - 4;
-    int y = a.top;
+    const int you = a.right - 64, best = a.right - 4;
+    int y = a.top + 2;
     Text(dc, a.left + 2, y, "Row");
     Text(dc, you, y, "You", TA_RIGHT);
     Text(dc, best, y, "Best play", TA_RIGHT);
-    y += LineHeight;
+    y += LineHeight + 2;
     Fill(dc, a.left + 2, y, a.right - 2, y + 1, Ink);
-    y += 1;
+    y += 3;
     const std::string waiting = v->tableReady ? "..." : "(solving)";
-    double total = 0;
-    for (int row = 0; row <= StatsRowCount + 1; ++row) {
-        std::string name, mine, optimal;
-        if (row < StatsRowCount) {
-            name = StatsRowName(row);
-            mine = Number(f.rowMeans[row], 2);
-            if (v->optimal) total += v->optimal->rows[row];
-            optimal = v->optimal ? Number(v->optimal->rows[row], 2) : waiting;
-        } else if (row == StatsRowCount) {
-            name = "Bonus";
-            mine = Number(f.bonusMean, 2);
-            optimal = v->optimal ? Number(v->optimal->bonus, 2) : waiting;
-        } else {
-            Fill(dc, a.left + 2, y, a.right - 2, y + 1, Ink);
-            y += 1;
-            name = "Score";
-            mine = Number(f.mean, 2);
-            optimal = v->optimal ? Number(total + v->optimal->bonus, 2) : waiting;
-        }
-        Text(dc, a.left + 2, y, name);
-        Text(dc, you, y, mine, TA_RIGHT);
-        Text(dc, best, y, optimal, TA_RIGHT);
-        y += LineHeight;
+    const int first = upper ? 0 : 6, end = upper ? 6 : StatsRowCount;
+    for (int row = first; row < end; ++row) {
+        Text(dc, a.left + 2, y, StatsRowName(row));
+        Text(dc, you, y, Number(f.rowMeans[row], 2), TA_RIGHT);
+        Text(dc, best, y, v->optimal ? Number(v->optimal->rows[row], 2) : waiting, TA_RIGHT);
+        y += LineHeight + 2;
     }
+    Fill(dc, a.left + 2, y, a.right - 2, y + 1, Ink);
+    y += 3;
+    double optimal = NAN;
+    if (v->optimal && upper) optimal = v->optimal->bonus;
+    if (v->optimal && !upper) {
+        optimal = v->optimal->bonus;
+        for (int row = 0; row < StatsRowCount; ++row) optimal += v->optimal->rows[row];
+    }
+    Text(dc, a.left + 2, y, upper ? "Bonus" : "Score");
+    Text(dc, you, y, Number(upper ? f.bonusMean : f.mean, 2), TA_RIGHT);
+    Text(dc, best, y, v->optimal ? Number(optimal, 2) : waiting, TA_RIGHT);
 }
 
 static void PaintLastGame(HDC dc, const RECT& a, const StatsView* v) {
@@ -292,7 +289,8 @@ void PaintStatsPage(HDC dc, const RECT* area, int page, const StatsView* view) {
         case FiguresPage: PaintFigures(dc, a, view); break;
         case HistogramPage: PaintHistogram(dc, a, view); break;
         case RecentPage: PaintRecent(dc, a, view); break;
-        case RowsPage: PaintRows(dc, a, view); break;
+        case UpperRowsPage: PaintRows(dc, a, view, true); break;
+        case LowerRowsPage: PaintRows(dc, a, view, false); break;
         case LastGamePage: PaintLastGame(dc, a, view); break;
         case DailyPage: PaintDaily(dc, a, view); break;
     }

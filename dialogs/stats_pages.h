@@ -8,7 +8,9 @@
 
 #include "stats/statistics.h"
 
-enum StatsPage { FiguresPage, HistogramPage, RecentPage, RowsPage, LastGamePage, DailyPage, StatsPageCount };
+enum StatsPage {
+    FiguresPage, HistogramPage, RecentPage, UpperRowsPage, LowerRowsPage, LastGamePage, DailyPage, StatsPageCount
+};
 
 // What a page shows, besides the figures.
 struct StatsView {

@@ -37,12 +37,12 @@ TEST(StatsDialog, Pages) {
     GameTable();
     GameRowMeans();
     std::string script = "key s\nwait 2000\n";
-    for (int page = 0; page < 6; ++page)
+    for (int page = 0; page < 7; ++page)
         script += "screenshot " + home.path() + "/page" + std::to_string(page) + ".png\ntap 1053\n";
     script += "dump\n";
     test::Run run = test::run_game(script, home.path(), {"--with-history"});
     EXPECT_EQ(run.status, 0) << run.err;
-    for (int page = 0; page < 6; ++page)
+    for (int page = 0; page < 7; ++page)
         std::filesystem::copy_file(home.path() + "/page" + std::to_string(page) + ".png",
                                    "/tmp/stats_page" + std::to_string(page) + ".png",
                                    std::filesystem::copy_options::overwrite_existing);
