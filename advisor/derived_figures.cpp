@@ -1,22 +1,16 @@
 #include "advisor/derived_figures.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
 
-#include "advisor/cache_files.h"
+#include "advisor/cache_file.h"
 #include "advisor/luck.h"
 #include "advisor/record_decisions.h"
 #include "advisor/row_means_cache.h"
 #include "advisor/table_cache.h"
-
 namespace {
 
 const char kMagic[16] = "QuintroCE luck";
@@ -49,65 +43,23 @@ uint64_t Hash(const void* data, size_t size, uint64_t hash = 1469598103934665603
     return hash;
 }
 
-bool SplitPath(const std::string& path, std::string* dir, std::string* name) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0 || slash + 1 == path.size()) return false;
-    *dir = path.substr(0, slash);
-    *name = path.substr(slash + 1);
-    return true;
-}
-
-bool ReadExactly(int fd, void* data, size_t size) {
-    char* bytes = static_cast<char*>(data);
-    while (size > 0) {
-        ssize_t got = read(fd, bytes, size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        bytes += got;
-        size -= (size_t)got;
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const void* data, size_t size) {
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t put = write(fd, bytes, size);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        bytes += put;
-        size -= (size_t)put;
-    }
-    return true;
-}
-
 bool Plausible(const FileEntry& e) {
     // No game loses more than a game is worth, nor has more luck.
     return std::isfinite(e.lost) && std::isfinite(e.luck) && e.lost >= 0 && e.lost <= 1000 && std::fabs(e.luck) <= 1000;
 }
 
 void ReadFile(void) {
-    std::string dir, name;
-    if (!SplitPath(DerivedCachePath(), &dir, &name)) return;
-    int dirFd = OpenCacheDirectory(dir, false);
-    if (dirFd < 0) return;
-    RemoveStaleCacheTemporaries(dirFd, name);
-    int fd = openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    close(dirFd);
-    if (fd < 0) return;
+    const std::string path = DerivedCachePath();
+    size_t size = 0;
+    if (path.empty() || !CachedFileSize(path, &size) || size < sizeof(FileHeader) ||
+        (size - sizeof(FileHeader)) % sizeof(FileEntry) != 0 || (size - sizeof(FileHeader)) / sizeof(FileEntry) > kMostGames)
+        return;
     FileHeader header;
-    std::vector<FileEntry> entries;
-    struct stat st;
-    bool read = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= (off_t)sizeof header &&
-                ReadExactly(fd, &header, sizeof header) && header.count <= kMostGames &&
-                st.st_size == (off_t)(sizeof header + header.count * sizeof(FileEntry));
-    if (read) {
-        entries.resize(header.count);
-        read = ReadExactly(fd, entries.data(), entries.size() * sizeof(FileEntry));
-    }
-    close(fd);
-    if (!read || std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kFormatVersion ||
-        header.table != GameTableFingerprint() ||
+    std::vector<FileEntry> entries((size - sizeof header) / sizeof(FileEntry));
+    const FileSpan spans[] = {{&header, sizeof header}, {entries.data(), entries.size() * sizeof(FileEntry)}};
+    if (!ReadFileWhole(path, spans, 2)) return;
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kFormatVersion ||
+        header.count != entries.size() || header.table != GameTableFingerprint() ||
         header.checksum != Hash(entries.data(), entries.size() * sizeof(FileEntry)))
         return;
     for (const FileEntry& e : entries)
@@ -118,8 +70,9 @@ void ReadFile(void) {
 }  // namespace
 
 std::string DerivedCachePath(void) {
-    std::string dir = AdvisorCacheDirectory();
-    return dir.empty() ? dir : dir + "/" + kFileName;
+    std::string table = AdvisorCachePath();
+    size_t separator = table.find_last_of("/\\");
+    return separator == std::string::npos ? std::string() : table.substr(0, separator + 1) + kFileName;
 }
 
 uint64_t RecordHash(const char* record, int length) { return Hash(record, (size_t)length); }
@@ -159,8 +112,8 @@ void KeepDerived(uint64_t hash, const DerivedGame& figures) {
 
 bool SaveDerived(void) {
     if (!g_changed) return true;
-    std::string dir, name;
-    if (!SplitPath(DerivedCachePath(), &dir, &name)) return false;
+    const std::string path = DerivedCachePath();
+    if (path.empty()) return false;
     std::vector<FileEntry> entries;
     entries.reserve(g_kept.size());
     for (const auto& [hash, figures] : g_kept) entries.push_back(FileEntry{hash, figures.lost, figures.luck});
@@ -172,20 +125,8 @@ bool SaveDerived(void) {
     header.count = (uint32_t)entries.size();
     header.table = GameTableFingerprint();
     header.checksum = Hash(entries.data(), entries.size() * sizeof(FileEntry));
-
-    int dirFd = OpenCacheDirectory(dir, true);
-    if (dirFd < 0) return false;
-    RemoveStaleCacheTemporaries(dirFd, name);
-    std::string temporary;
-    int fd = CreateCacheTemporary(dirFd, name, &temporary);
-    bool written = fd >= 0 && WriteAll(fd, &header, sizeof header) &&
-                   WriteAll(fd, entries.data(), entries.size() * sizeof(FileEntry)) && fsync(fd) == 0;
-    written = written && renameat(dirFd, temporary.c_str(), dirFd, name.c_str()) == 0;
-    if (fd >= 0) {
-        if (!written) unlinkat(dirFd, temporary.c_str(), 0);
-        close(fd);
-    }
-    close(dirFd);
-    if (written) g_changed = false;
-    return written;
+    const FilePiece pieces[] = {{&header, sizeof header}, {entries.data(), entries.size() * sizeof(FileEntry)}};
+    if (!ReplaceFileWhole(path, pieces, 2)) return false;
+    g_changed = false;
+    return true;
 }

@@ -4,13 +4,14 @@
 #include "app/control_map.h"
 #include "app/shell.h"
 #include "game/turn_controller.h"
-#include "store/game_in_progress.h"
+#include "game/kept_game.h"
 
 #include <winlayer.h>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand) {
     (void)previous;
-    if (HasProgramOption(commandLine, TEXT("--history"))) return PrintHistoryPath();
+    const int printed = RunPrintingOption(commandLine);
+    if (printed >= 0) return printed;
     // A run that tests or scripts drive keeps nothing of the player's game
     // unless it asks to be run as the player's.
     AppState.KeepProgress = !WinLayerIsAutomatedRun() || HasProgramOption(commandLine, TEXT("--with-history"));

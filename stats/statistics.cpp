@@ -106,6 +106,8 @@ void GatherStatistics(LPCWSTR path, int today, Statistics* stats) {
     if (path) {
         HistoryCounts counts;
         stats->read = ReadHistory(path, TakeGame, stats, &counts);
+        // No folder of per-user data yet: no game has ended.
+        if (!stats->read && GetLastError() == ERROR_PATH_NOT_FOUND) stats->read = TRUE;
         stats->damaged = counts.Damaged;
         stats->torn = counts.Torn;
     }

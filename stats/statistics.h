@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "advisor/forward_pass.h"
+#include "advisor/row_means_cache.h"
 
 enum { StatsRowCount = 15, StatsDailyDays = 30, StatsRecentGames = 100, StatsMovingGames = 10, StatsBinWidth = 20 };
 

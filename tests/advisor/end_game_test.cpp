@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "advisor/shared_table.h"
-#include "advisor/solver.h"
+#include "support/shared_table.h"
+#include "advisor/core/solver.h"
 #include "game/scoring.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "planted_history.h"
 #include "support/json_reader.h"
 #include "support/program.h"
-#include "../advisor/shared_table.h"
+#include "support/shared_table.h"
 #include "advisor/row_means_cache.h"
 #include "advisor/table_cache.h"
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "kernel/handles.h"
-#include "runtime/runtime.h"
+#include "kernel/loop.h"
 #include "user/internal.h"
 #include "user/user.h"
 
@@ -21,7 +21,7 @@ std::vector<Timer> g_timers;
 // Ids of timers without a window, above any a program picks for its own.
 UINT_PTR g_next_thread_id = 0x7000;
 
-uint64_t clock_ms() { return runtime::running() ? runtime::now_ms() : 0; }
+uint64_t clock_ms() { return loop::now_ms(); }
 
 // Timers of windows that are gone end with them.
 void drop_dead_timers() {
