@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstdio>
 
-static const char* const RowNames[StatsRowCount] = {
-    "Ones",     "Twos",           "Threes",         "Fours",      "Fives",  "Sixes",   "One Pair", "Two Pair",
-    "Three Of A Kind", "Four Of A Kind", "Small Straight", "Large Straight", "Full House", "Chance", "Quintro",
-};
+#include "app/sheet_rows.h"
 
-const char* StatsRowName(int row) { return row >= 0 && row < StatsRowCount ? RowNames[row] : ""; }
+std::string StatsRowName(int row) {
+    LPCWSTR label = row >= 0 && row < StatsRowCount ? RowLabel(CategoryRow(row)) : NULL;
+    std::string name;
+    for (; label && *label; ++label) name += (char)*label;  // the labels are ASCII
+    return name;
+}
 
 static std::string Number(double value, int decimals, bool sign = false) {
     if (!std::isfinite(value)) return "-";
@@ -54,7 +56,7 @@ std::string StatsText(const Statistics* stats, const AdvisorRowMeans* optimal) {
     for (int r = 0; r < StatsRowCount; ++r) {
         const double best = optimal ? optimal->rows[r] : NAN;
         optimalTotal += best;
-        std::snprintf(row, sizeof row, "%-16s %8s %8s\n", RowNames[r], Number(f.rowMeans[r], 2).c_str(),
+        std::snprintf(row, sizeof row, "%-16s %8s %8s\n", StatsRowName(r).c_str(), Number(f.rowMeans[r], 2).c_str(),
                       Number(best, 2).c_str());
         out += row;
     }
@@ -81,7 +83,7 @@ std::string StatsJson(const Statistics* stats, const AdvisorRowMeans* optimal, c
            field("mean_luck", JsonNumber(f.meanLuck)) + ", " + field("damaged_lines", std::to_string(stats->damaged)) +
            ", \"rows\": [";
     for (int r = 0; r < StatsRowCount; ++r)
-        out += std::string(r ? ", " : "") + "{\"name\": \"" + RowNames[r] + "\", " +
+        out += std::string(r ? ", " : "") + "{\"name\": \"" + StatsRowName(r) + "\", " +
                field("mean", JsonNumber(f.rowMeans[r])) + ", " +
                field("optimal", JsonNumber(optimal ? optimal->rows[r] : NAN)) + "}";
     out += "], \"bonus\": {" + field("mean", JsonNumber(f.bonusMean)) + ", " +

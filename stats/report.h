@@ -13,4 +13,4 @@ std::string StatsText(const Statistics* stats, const AdvisorRowMeans* optimal);
 std::string StatsJson(const Statistics* stats, const AdvisorRowMeans* optimal, const std::vector<double>& curve);
 
 // The row names of the table, in sheet order.
-const char* StatsRowName(int row);
+std::string StatsRowName(int row);
