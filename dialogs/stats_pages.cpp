@@ -177,7 +177,7 @@ static void PaintRecent(HDC dc, const RECT& a, const StatsView* v) {
     }
     Lines(dc, moving, Moving);
     RangeLabels(dc, s);
-    if (!v->tableReady) return Note(dc, bottom, "The advisor's table is being solved");
+    if (!v->tableReady) return Note(dc, bottom, "Waiting for the advisor's table");
     double most = 0;
     for (double lost : f.recentLost)
         if (std::isfinite(lost)) most = std::max(most, lost);
@@ -236,7 +236,7 @@ static void PaintLastGame(HDC dc, const RECT& a, const StatsView* v) {
     Panel(dc, RECT{a.left + LabelMargin, a.top + LineHeight + 1, a.right - 2, a.bottom - BottomMargin - LineHeight},
           &inside);
     if (v->stats->games.empty()) return Note(dc, inside, "No finished games yet");
-    if (!v->tableReady) return Note(dc, inside, "The advisor's table is being solved");
+    if (!v->tableReady) return Note(dc, inside, "Waiting for the advisor's table");
     const std::vector<double>& curve = *v->curve;
     if (curve.empty()) return;
     const int n = (int)curve.size();
