@@ -126,6 +126,32 @@ TEST_F(StatsCommandLine, BadRequestsSayWhy) {
     }
 }
 
+TEST_F(StatsCommandLine, ADamagedFileOfDerivedFiguresIsDerivedAgainAndWrittenAnew) {
+    test::TempDir cache;
+    const std::string shared = shared_cache_home() + "/quintroce", mine = cache.path() + "/quintroce";
+    ASSERT_EQ(run({"--stats"}).status, 0);  // the table and the optimal means are kept in the shared cache
+    std::filesystem::create_directories(mine);
+    std::filesystem::permissions(mine, std::filesystem::perms::owner_all);
+    for (const char* file : {"advisor-table", "advisor-row-means"})
+        std::filesystem::copy_file(shared + "/" + file, mine + "/" + file);
+    setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    const std::string derived = mine + "/advisor-derived-figures";
+    test::Run first = run({"--stats", "--json"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    // A header (40 bytes) and one entry (a hash and two numbers) a game.
+    EXPECT_EQ(std::filesystem::file_size(derived), 40u + 4u * 24u);
+    for (const std::string& damage : {std::string(40 + 4 * 24, 'x'), std::string("short")}) {
+        std::ofstream(derived, std::ios::binary | std::ios::trunc) << damage;
+        test::Run again = run({"--stats", "--json"});
+        EXPECT_EQ(again.out, first.out);
+        std::ifstream written(derived, std::ios::binary);
+        std::string magic(15, '\0');
+        written.read(magic.data(), 15);
+        EXPECT_EQ(magic, std::string("QuintroCE luck") + '\0') << "written anew";
+        EXPECT_EQ(std::filesystem::file_size(derived), 40u + 4u * 24u);
+    }
+}
+
 TEST_F(StatsCommandLine, TheScriptCommandGivesTheJsonOfTheHistoryTheRunKeeps) {
     test::Run stats = run({"--stats", "--json"});
     test::Run kept = test::run_game("stats\n", home.path(), {"--with-history"});
