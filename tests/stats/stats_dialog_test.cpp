@@ -151,5 +151,22 @@ TEST(StatsDialog, TheAboutBoxOpensItAndIsThereAgainAfterIt) {
     EXPECT_EQ(control_text(dumps[1], 0), "About QuintroCE");
 }
 
+TEST(StatsDialog, FitsTheScreenOfTheWebPageWhole) {
+    test::TempDir home;
+    setenv("XDG_CACHE_HOME", shared_cache_home().c_str(), 1);
+    test::Run run = test::run_game("key s\ndump\n", home.path(), {"--screen", "204x270"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    json::Value dump = json::parse(run.out);
+    const json::Value* dialog = nullptr;
+    for (const json::Value& w : dump["windows"].array())
+        if (w["text"].string() == "QuintroCE! Statistics") dialog = &w;
+    ASSERT_NE(dialog, nullptr);
+    const json::Value& rect = (*dialog)["rect"];
+    EXPECT_GE(rect[0].number(), 0);
+    EXPECT_GE(rect[1].number(), 0);
+    EXPECT_LE(rect[2].number(), 204);
+    EXPECT_LE(rect[3].number(), 270);
+}
+
 }  // namespace
 }  // namespace stats_test
