@@ -1,16 +1,12 @@
 // The program's own options on its command line (the layer takes its own
-// before WinMain): --with-history, --history and --stats, flags the layer
-// hands to WinMain as its command line, --review-line N, and the advisor's
-// and the statistics'.
+// before WinMain): --with-history, --history, --stats and --json, flags the
+// layer hands to WinMain as its command line, and --review-line N, which its
+// registration (script_extensions.cpp) hands over here.
 #include "app/shell.h"
-
-#include <winlayer.h>
 
 #include <cstring>
 
-#include "advisor/script_commands.h"
 #include "stats/command_line.h"
-#include "stats/script_commands.h"
 #include "store/history.h"
 #include "store/problem_report.h"
 
@@ -44,33 +40,12 @@ int PrintHistoryPath(void) {
     return 0;
 }
 
-// WinMain reads them from its command line: taking them here checks nothing.
-static const char* CALLBACK TakeFlag(const char* value) {
-    (void)value;
-    return NULL;
-}
-
-static const char* CALLBACK TakeStatsFlag(const char* value) {
-    (void)value;
-    AcceptJsonOption();
-    return NULL;
-}
-
-// The game that --review-line names: a number from 1, or "-".
+// The game that --review-line names: a number from 1, or "-"; empty when
+// none was given.
 static char g_reviewLine[16];
 
-static const char* CALLBACK TakeReviewLine(const char* value) {
-    const char* bad = "a game of the history, counted from 1 (the oldest), or - for a line on standard input";
-    int length = (int)std::strlen(value);
-    if (length == 0 || length >= (int)sizeof g_reviewLine) return bad;
-    if (!(length == 1 && value[0] == '-')) {
-        if (value[0] == '0') return bad;
-        for (int i = 0; i < length; ++i)
-            if (value[i] < '0' || value[i] > '9') return bad;
-    }
-    std::strcpy(g_reviewLine, value);
-    AcceptJsonOption();
-    return NULL;
+void RequestReviewLine(const char* which) {
+    std::strncpy(g_reviewLine, which, sizeof g_reviewLine - 1);
 }
 
 int RunPrintingOption(LPCWSTR commandLine) {
@@ -79,28 +54,4 @@ int RunPrintingOption(LPCWSTR commandLine) {
     if (HasProgramOption(commandLine, TEXT("--stats"))) return PrintStatistics(json);
     if (HasProgramOption(commandLine, TEXT("--history"))) return PrintHistoryPath();
     return -1;
-}
-
-void WINAPI RegisterScriptExtensions(void) {
-    static const WINPROGRAMOPTION kWithHistory = {
-        "--with-history", NULL,
-        "with --headless or --script: keep the game in progress and the history\n"
-        "                  as a player's run does",
-        NULL, TakeFlag, NULL};
-    static const WINPROGRAMOPTION kHistory = {"--history", NULL, "show the path of the history of finished games",
-                                              "--history", TakeFlag, NULL};
-    static const WINPROGRAMOPTION kStats = {"--stats", NULL,
-                                            "print the statistics of the history (with --json: as JSON)",
-                                            "--stats [--json]", TakeStatsFlag, NULL};
-    static const WINPROGRAMOPTION kReviewLine = {
-        "--review-line", "N",
-        "review game N of the history (1 the oldest), or a line of it given on\n"
-        "                  standard input for -, from its record",
-        "--review-line N|- [--json]", TakeReviewLine, NULL};
-    RegisterAdvisorExtensions();
-    RegisterStatsExtensions();
-    WinLayerAddProgramOption(&kWithHistory);
-    WinLayerAddProgramOption(&kHistory);
-    WinLayerAddProgramOption(&kStats);
-    WinLayerAddProgramOption(&kReviewLine);
 }

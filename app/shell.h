@@ -20,5 +20,7 @@ int PrintHistoryPath(void);
 // The options that print and end the run without a window (--review-line,
 // --stats, --history): the exit status, or -1 when none was given.
 int RunPrintingOption(LPCWSTR commandLine);
+// --review-line's value ("N" or "-"), once checked.
+void RequestReviewLine(const char* which);
 // The message loop, until the quit message.
 void RunMessageLoop(void);
