@@ -19,7 +19,7 @@ static void Print(const std::string& text) {
 }
 
 static void Problem(const std::string& text) {
-    std::u16string wide(text.begin(), text.end());
+    std::basic_string<WCHAR> wide(text.begin(), text.end());
     ReportProblem(wide.c_str());
 }
 
