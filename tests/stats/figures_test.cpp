@@ -138,7 +138,9 @@ TEST(Dates, ReadAndWrittenAsTheDailyColumnHoldsThem) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DayOfDate(c.text, (int)std::string(c.text).size()), c.day) << c.text;
-        if (c.day >= 0) EXPECT_EQ(DateOfDay(c.day), c.text);
+        if (c.day >= 0) {
+            EXPECT_EQ(DateOfDay(c.day), c.text);
+        }
     }
 }
 
