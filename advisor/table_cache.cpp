@@ -33,21 +33,23 @@ bool SaveAdvisorTable(const std::string& path, const AdvisorRules& rules, const 
 
 namespace {
 
+std::mutex g_tableLock;           // held while the table is read or solved
+std::atomic<bool> g_tableReady;   // g_table is whole and never changes again
+bool g_keptTried;                 // the cached file was tried (under the lock)
 AdvisorTable g_table;
-std::once_flag g_tableReady;
-std::atomic<bool> g_tableKnown{false};
 
 }  // namespace
 
 const AdvisorTable& GameTable(void) {
-    std::call_once(g_tableReady, [] {
+    if (g_tableReady.load(std::memory_order_acquire)) return g_table;
+    std::lock_guard<std::mutex> lock(g_tableLock);
+    if (!g_tableReady.load(std::memory_order_relaxed)) {
         const std::string path = AdvisorCachePath();
-        if (path.empty() || !LoadAdvisorTable(path, GameRules(), &g_table)) {
+        if (g_keptTried || path.empty() || !LoadAdvisorTable(path, GameRules(), &g_table)) {
             g_table = SolveTable(GameRules(), 0);
-            // Said once, as the registry says a failed save: the advice
-            // still works, solved again at the next start. A directory
-            // refused as unsafe has been named already, with no errno of
-            // its own.
+            // Said once, as the registry says a failed save: the advice still
+            // works, solved again at the next start. A directory refused as
+            // unsafe has been named already, with no errno of its own.
             errno = 0;
             if (!path.empty() && !SaveAdvisorTable(path, GameRules(), g_table) && errno != 0) {
                 const int error = errno;
@@ -55,19 +57,32 @@ const AdvisorTable& GameTable(void) {
                              std::strerror(error));
             }
         }
-        g_tableKnown = true;
-    });
+        g_keptTried = true;
+        g_tableReady.store(true, std::memory_order_release);
+    }
     return g_table;
 }
 
-bool GameTableKnown(void) { return g_tableKnown; }
+bool GameTableKept(void) {
+    if (g_tableReady.load(std::memory_order_acquire)) return true;
+    std::unique_lock<std::mutex> lock(g_tableLock, std::try_to_lock);
+    if (!lock.owns_lock()) return false;  // being solved
+    if (!g_keptTried) {
+        g_keptTried = true;
+        const std::string path = AdvisorCachePath();
+        if (!path.empty() && LoadAdvisorTable(path, GameRules(), &g_table))
+            g_tableReady.store(true, std::memory_order_release);
+    }
+    return g_tableReady.load(std::memory_order_relaxed);
+}
+
+bool GameTableKnown(void) { return g_tableReady.load(std::memory_order_acquire); }
 
 bool AdoptGameTable(AdvisorTable table) {
-    bool adopted = false;
-    std::call_once(g_tableReady, [&] {
-        g_table = std::move(table);
-        g_tableKnown = true;
-        adopted = true;
-    });
-    return adopted;
+    std::lock_guard<std::mutex> lock(g_tableLock);
+    if (g_tableReady.load(std::memory_order_relaxed)) return false;
+    g_table = std::move(table);
+    g_keptTried = true;
+    g_tableReady.store(true, std::memory_order_release);
+    return true;
 }

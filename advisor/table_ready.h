@@ -8,6 +8,11 @@
 #include <windows.h>
 
 // TRUE when GameTable() returns at once. Otherwise getting the table has
-// begun, and `notify` is posted `message` (wParam and lParam 0) once the
-// table is in.
+// begun, and `notify` (when not NULL) is posted `message` (wParam and
+// lParam 0) once the table is in.
 BOOL GameTableReady(HWND notify, UINT message);
+
+// In a web page: TRUE once its worker has been asked for the table and the
+// row means, which then come to GameTableKept() and GameRowMeansKept()
+// without a wait; FALSE where there is no worker for them.
+BOOL AdvisorWorkerAtWork(void);

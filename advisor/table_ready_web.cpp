@@ -33,14 +33,18 @@ static AdvisorTable g_incoming;
 
 BOOL GameTableReady(HWND notify, UINT message) {
     if (GameTableKnown() || g_noWorker || WinLayerIsAutomatedRun()) return TRUE;
-    g_notify = notify;
-    g_message = message;
+    if (notify) {
+        g_notify = notify;
+        g_message = message;
+    }
     if (!g_asked) {
         g_asked = true;
         advisor_page_table_wanted();
     }
     return FALSE;
 }
+
+BOOL AdvisorWorkerAtWork(void) { return g_asked && !g_noWorker; }
 
 // In the worker's own program: the table, read from the cache or else
 // solved (in the worker's one thread) and cached, as GameTable() does on
