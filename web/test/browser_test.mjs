@@ -927,6 +927,33 @@ async function advisorOffThePage(browser, url) {
   await context.close();
 }
 
+// The statistics dialog opened before the table exists asks the worker too:
+// it opens at once, saying the table is being solved, and the page waits
+// for nothing meanwhile.
+async function statisticsAskTheWorker(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 480, height: 640});
+  await page.goto(`${url}?seed=${seed}`);
+  await idle(page);
+  // Not idle meanwhile: the dialog's timer looks for the table.
+  await page.keyboard.press('s');
+  await page.waitForFunction(() => {
+    const state = window.quintroce.dump();
+    return state.windows.find((w) => w.hwnd === state.foreground)?.text === 'QuintroCE! Statistics';
+  }, {polling: 50, timeout: 0});
+  const waiting = await page.evaluate(() => !window.Module.advisorTable);
+  const state = await dump(page);
+  const dialog = state.windows.find((w) => w.hwnd === state.foreground);
+  check(dialog && dialog.text === 'QuintroCE! Statistics' && waiting,
+        `the statistics dialog opened while the worker solved the table: ${dialog && dialog.text}`);
+  // Bounded only so that a page solving on its own thread instead, which
+  // never hears of a worker, fails rather than hangs.
+  const table = await Promise.race([tableCame(page), new Promise((resolve) => setTimeout(resolve, 120000, null))]);
+  check(table && table.solved && await tableKept(page), 'the worker solved and kept the table and the row means for it');
+  await context.close();
+}
+
 // Where no worker can start, the strip does not wait for ever: the table is
 // solved on the page's thread, as before there was a worker, and the strip
 // shows the headless host's advice.
@@ -1170,6 +1197,7 @@ try {
   await layoutAtSizes(browser, site.url);
   await advisorOffThePage(browser, site.url);
   await advisorWithoutWorker(browser, site.url);
+  await statisticsAskTheWorker(browser, site.url);
   await keptAcrossReloads(browser, site.url);
   await sameScriptBothWays(browser, site.url);
   await badScriptLine(browser, site.url);
