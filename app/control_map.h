@@ -53,6 +53,7 @@ constexpr int CreditsText = 1033;
 constexpr int ClearButton = 1034;
 constexpr int HighScoreText = 1035;
 constexpr int SoundButton = 1038;
+constexpr int AdvisorButton = 1042;  // shows and hides the advisor strip, as the key H does
 
 // Icons and bitmaps.
 constexpr int AppIcon = 100;
