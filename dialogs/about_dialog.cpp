@@ -56,6 +56,8 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     if (wParam == SoundButton) {
         ToggleSoundOff();
         InvalidateRect(GetDlgItem(dialog, SoundButton), NULL, TRUE);
+        // Its name says the setting, which no window text holds.
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, GetDlgItem(dialog, SoundButton), OBJID_CLIENT, CHILDID_SELF);
         return TRUE;
     }
     // The strip's button stands for the key H: the main window's command
