@@ -35,7 +35,7 @@ function(quintroce_web_site)
   set_target_properties(quintroce PROPERTIES
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${QUINTROCE_SITE_DIR}
-    LINK_DEPENDS ${web}/page_host.js)
+    LINK_DEPENDS "${web}/page_host.js;${CMAKE_SOURCE_DIR}/win/src/host/web/page_mirror.js")
   target_link_options(quintroce PRIVATE
     # Every wait of the program (for a message, in Sleep, for a sound)
     # unwinds to the browser and resumes where it was.
@@ -46,7 +46,8 @@ function(quintroce_web_site)
     -sGLOBAL_BASE=65536
     -sEXPORTED_FUNCTIONS=['_main','_quintroce_dump','_quintroce_screen','_qce_take_frame','_free']
     -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','HEAPU8']
-    --js-library ${web}/page_host.js)
+    # SHELL: keeps each flag with its file (CMake merges repeated flags).
+    "SHELL:--js-library ${web}/page_host.js" "SHELL:--js-library ${CMAKE_SOURCE_DIR}/win/src/host/web/page_mirror.js")
 
   set(copied)
   foreach(file index.html page.js page.css manifest.webmanifest)

@@ -35,6 +35,11 @@ int qce_reduced_motion();
 void qce_play(const int16_t* samples, int count, int sample_rate);
 void qce_stop();
 
+// The mirror of the window tree (page_mirror.js): the tree as JSON
+// (user/accessible_tree.h), and a line for the live region.
+void qce_mirror_update(const char* json, int length);
+void qce_mirror_announce(const char* utf8);
+
 // localStorage: the value of `key` as UTF-8 (malloc'd, `length` bytes) or
 // null with `state` 0 when it is missing, 2 when storage cannot be read.
 char* qce_storage_get(const char* key, int* length, int* state);

@@ -13,6 +13,7 @@
 #include "host/host.h"
 #include "host/web/low_addresses.h"
 #include "host/web/page.h"
+#include "host/web/page_mirror.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
 
@@ -38,6 +39,7 @@ public:
         const gdi::Surface& screen = gdi::screen();
         g_web_host = this;
         qce_page_start(screen.width, screen.height, options.scale);
+        web::mirror_start();
         start_ms_ = emscripten_get_now();
         return true;
     }
@@ -51,6 +53,7 @@ public:
     }
 
     void wait(std::optional<uint64_t> until_ms) override {
+        web::mirror_refresh();
         if (!until_ms) return qce_wait(-1);
         uint64_t now = now_ms();
         if (*until_ms > now) qce_wait(static_cast<double>(*until_ms - now));
@@ -79,6 +82,9 @@ public:
     // {the RGBA frame's address, their count, then x, y, width, height of
     // each}.
     const int32_t* take_frame() {
+        // The mirror too changes at most once a frame while the program
+        // animates; an idle program brings it up to date as it waits.
+        web::mirror_refresh();
         const gdi::Surface& screen = gdi::screen();
         frame_.assign(2, 0);
         if (screen.width != width_ || screen.height != height_) {
