@@ -17,10 +17,12 @@ mergeInto(LibraryManager.library, {
     width: 1,
     height: 1,
     focus: 0,             // the program's focus window when last applied
+    updates: 0,           // trees applied, for the page's figures
     pressedByPointer: false,
 
     start: function() {
       QceMirror.elements = new Map();
+      Module['qceMirror'] = QceMirror;
       var style = document.createElement('style');
       style.textContent =
           '#mirror{position:absolute;z-index:2;pointer-events:none}' +
@@ -82,7 +84,10 @@ mergeInto(LibraryManager.library, {
         QcePage.push(1, x, y);
         QcePage.push(3, x, y);
       });
-      window.addEventListener('keydown', function() { QceMirror.pressedByPointer = false; }, true);
+      // Whatever the pointer's click hit, the next press is not its.
+      var forget = function() { setTimeout(function() { QceMirror.pressedByPointer = false; }, 0); };
+      window.addEventListener('pointerup', forget, true);
+      window.addEventListener('pointercancel', forget, true);
     },
 
     // The element of window `w`, made or reused (so that the focus stays on
@@ -133,6 +138,7 @@ mergeInto(LibraryManager.library, {
 
     apply: function(tree) {
       if (!QceMirror.root) QceMirror.start();
+      ++QceMirror.updates;
       var root = QceMirror.root, seen = new Set();
       var screenRect = [0, 0, tree.width, tree.height];
       var before = null;
