@@ -1,17 +1,20 @@
 #include "advisor/decisions.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/app_state.h"
 #include "app/control_map.h"
+#include "app/sheet_rows.h"
 
 static WNDPROC g_mainProc;
 static std::vector<AdvisorDecision> g_decisions;
 static int g_games;
-static DecisionListener g_listener;
-static CommandFilter g_filter;
+static std::vector<DecisionListener> g_listeners;
+static std::vector<CommandFilter> g_filters;
 // Watching costs a read of every row and die around each action, and a
-// session's decisions would pile up: only what a reader needs is kept.
+// session's decisions would pile up: only what a reader needs is kept (the
+// strip: the decisions of the game on the screen).
 static BOOL g_keepAll;     // a review will read every decision
 static BOOL g_lastWanted;  // the strip shows the last one
 
@@ -38,8 +41,9 @@ static void ReadTurnState(HWND mainWindow, TurnState* state) {
 }
 
 static BOOL RowFilled(HWND mainWindow, int row) {
-    WCHAR text[32];
-    return GetDlgItemTextW(mainWindow, row, text, 32) > 0 && wcschr(text, L'\t') != NULL;
+    BOOL filled;
+    ReadRowScore(GetDlgItem(mainWindow, row), &filled);
+    return filled;
 }
 
 // The opening roll of a game, before anything is decided in it.
@@ -65,12 +69,15 @@ static void NoteChange(HWND mainWindow, const TurnState* before, const TurnState
     } else {
         return;
     }
-    if (!g_keepAll) g_decisions.clear();
+    // The strip sums the game's losses at its end: it keeps the game's own.
+    if (!g_keepAll && !CurrentGameHasDecisions()) g_decisions.clear();
     g_decisions.push_back(decision);
 }
 
 static LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND && g_filter && g_filter(wParam)) return 0;
+    if (message == WM_COMMAND)
+        for (CommandFilter filter : g_filters)
+            if (filter(wParam)) return 0;
     // Every action of the player reaches the main window as a command or
     // as a tap on its surface.
     const BOOL action = (g_keepAll || g_lastWanted) && (message == WM_COMMAND || message == WM_LBUTTONUP);
@@ -81,7 +88,9 @@ static LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPAR
         ReadTurnState(window, &after);
         NoteChange(window, &before, &after);
     }
-    if (g_listener) g_listener();
+    // A copy: a listener may subscribe another while it is told.
+    const std::vector<DecisionListener> listeners = g_listeners;
+    for (DecisionListener listener : listeners) listener();
     return result;
 }
 
@@ -97,9 +106,21 @@ void WantLastDecision(BOOL wanted) {
     if (!wanted && !g_keepAll) g_decisions.clear();
 }
 
-void ListenToMainWindow(DecisionListener listener) { g_listener = listener; }
+template <typename Subscriber>
+static void Subscribe(std::vector<Subscriber>& list, Subscriber subscriber) {
+    if (subscriber && std::find(list.begin(), list.end(), subscriber) == list.end()) list.push_back(subscriber);
+}
 
-void FilterMainCommands(CommandFilter filter) { g_filter = filter; }
+template <typename Subscriber>
+static void Unsubscribe(std::vector<Subscriber>& list, Subscriber subscriber) {
+    list.erase(std::remove(list.begin(), list.end(), subscriber), list.end());
+}
+
+void ListenToMainWindow(DecisionListener listener) { Subscribe(g_listeners, listener); }
+void StopListeningToMainWindow(DecisionListener listener) { Unsubscribe(g_listeners, listener); }
+
+void FilterMainCommands(CommandFilter filter) { Subscribe(g_filters, filter); }
+void StopFilteringMainCommands(CommandFilter filter) { Unsubscribe(g_filters, filter); }
 
 int DecisionCount(void) { return (int)g_decisions.size(); }
 

@@ -18,7 +18,8 @@ struct AdvisorDecision {
 void WatchDecisions(HWND mainWindow);
 
 // What is kept: every decision of the session once a review will read
-// them, else only the last one, and only while the strip shows it.
+// them, else those of the game on the screen, and only while the strip
+// shows it.
 void KeepEveryDecision(void);
 void WantLastDecision(BOOL wanted);
 
@@ -30,11 +31,15 @@ const AdvisorDecision* DecisionAt(int index);
 // against it, in expected points (waits for the table on first use).
 void ReviewDecision(const AdvisorDecision* decision, AdvisorChoice* best, double* chosen, double* loss);
 
-// Called after each message the main window has handled.
+// Called after each message the main window has handled, every listener in
+// the order they came; one that listens already is not added twice.
 typedef void (*DecisionListener)(void);
 void ListenToMainWindow(DecisionListener listener);
+void StopListeningToMainWindow(DecisionListener listener);
 
-// Sees each command before the main window: TRUE takes it, and the main
-// window never gets it (the advisor's own keys).
+// Sees each command before the main window, in the order the filters came:
+// the first that returns TRUE takes it, and the main window never gets it
+// (the advisor's own keys).
 typedef BOOL (*CommandFilter)(WPARAM command);
 void FilterMainCommands(CommandFilter filter);
+void StopFilteringMainCommands(CommandFilter filter);

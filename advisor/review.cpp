@@ -5,13 +5,14 @@
 
 #include "advisor/choice_text.h"
 #include "advisor/decisions.h"
+#include "advisor/luck.h"
 #include "advisor/rules.h"
 #include "advisor/table_cache.h"
 #include "app/app_state.h"
 #include "app/control_map.h"
-#include "game/scoring.h"
+#include "app/sheet_rows.h"
 
-enum { AllFilled = (1 << 15) - 1 };
+enum { AllFilled = (1 << CategoryCount) - 1 };
 
 // One decision with its verdict.
 struct ReviewedDecision {
@@ -30,26 +31,9 @@ struct GameAccount {
     int score;  // after the last decision, the bonus included
 };
 
-// The score after a decision: the row it scored added, and the upper bonus
-// once the subtotal has earned it.
-static int ScoreAfter(const AdvisorDecision* decision, unsigned* filled) {
-    const AdvisorPosition& p = decision->position;
-    int points = p.points, subtotal = p.subtotal;
-    *filled = p.filled;
-    int category = decision->choice.scoreRow ? RowCategory(decision->choice.scoreRow) : -1;
-    if (category >= 0) {
-        int scored = (int)FacesScore(p.faces, decision->choice.scoreRow);
-        *filled |= 1u << category;
-        points += scored;
-        if (GameRules().upper[category]) subtotal += scored;
-    }
-    const AdvisorRules& rules = GameRules();
-    return points + (subtotal >= rules.bonusThreshold ? rules.bonusPoints : 0);
-}
-
 static void CloseAccount(GameAccount* account, BOOL current) {
     unsigned filled;
-    account->score = ScoreAfter(account->decisions.back().decision, &filled);
+    account->score = ScoreAfterDecision(account->decisions.back().decision, &filled);
     account->end = filled == AllFilled ? Finished : current ? InProgress : LeftUnfinished;
 }
 
@@ -78,6 +62,17 @@ static std::string Format(const char* format, double a, double b = 0, double c =
     return text;
 }
 
+// The luck figures of a finished game, rounded to `decimals` so that they
+// add up as printed.
+static bool LuckUnitsOf(const GameAccount& account, int decimals, LuckUnits* units) {
+    std::vector<const AdvisorDecision*> decisions;
+    for (const ReviewedDecision& r : account.decisions) decisions.push_back(r.decision);
+    GameLuck luck;
+    if (account.end != Finished || !LuckOfDecisions(decisions, &luck)) return false;
+    *units = RoundLuck(luck, decimals);
+    return true;
+}
+
 static int TurnOf(const AdvisorPosition& p) { return __builtin_popcount(p.filled) + 1; }
 static int RollOf(const AdvisorPosition& p) { return RollsPerTurn - p.rollsLeft; }
 
@@ -96,9 +91,14 @@ std::string ReviewText(void) {
                    Format(" (%.4f), loss %.4f\n", r.bestValue, r.loss);
         }
         out += game + Format(": total expected loss %.4f\n", account.loss);
-        if (account.end == Finished)
+        LuckUnits luck;
+        if (account.end == Finished) {
             out += game + Format(": final score %.0f against %.4f expected\n", account.score, fresh);
-        else if (account.end == InProgress)
+            // A game watched from its opening roll also shows its luck.
+            if (LuckUnitsOf(account, 4, &luck))
+                out += game + ": " + UnitsText(luck.expected, 4, false) + " expected, " +
+                       UnitsText(luck.lost, 4, false) + " lost, luck " + UnitsText(luck.luck, 4, true) + "\n";
+        } else if (account.end == InProgress)
             out += game + Format(": not finished, %.0f points so far, %.4f expected at the start\n", account.score, fresh);
         else
             out += game + Format(": left unfinished with %.0f points, %.4f expected at the start\n", account.score, fresh);
@@ -127,7 +127,9 @@ std::string ReviewJson(void) {
                    ", \"best\": " + ChoiceJson(r.best) + Format(", \"best_expected\": %.6f, \"loss\": %.6f}", r.bestValue, r.loss);
         }
         out += Format("], \"total_loss\": %.6f", account.loss) + ", \"end\": \"" + EndName(account.end) +
-               "\", \"score\": " + std::to_string(account.score) + Format(", \"expected_at_start\": %.6f}", fresh);
+               "\", \"score\": " + std::to_string(account.score) + Format(", \"expected_at_start\": %.6f", fresh);
+        LuckUnits luck;
+        out += ", \"luck\": " + (LuckUnitsOf(account, 6, &luck) ? UnitsText(luck.luck, 6, false) : std::string("null")) + "}";
     }
     return out + "]}}";
 }

@@ -5,6 +5,7 @@
 #include "advisor/advice.h"
 #include "advisor/choice_text.h"
 #include "advisor/decisions.h"
+#include "advisor/luck.h"
 #include "app/app_state.h"
 #include "app/control_map.h"
 #include "store/settings_store.h"
@@ -12,19 +13,20 @@
 enum { StripHeight = 40, LineHeight = 12, StripMargin = 3, StripTextSize = 64 };
 
 static const WCHAR StripClass[] = TEXT("AdvisorStrip");
-static const WCHAR StoreKey[] = TEXT("SOFTWARE\\QuintroCE");
 static const WCHAR ShownValue[] = TEXT("AdvisorShown");
 
 static HWND g_strip;
 static HWND g_main;
 
-// The choice as the review writes it; the words are ASCII.
-static void DescribeChoice(const AdvisorChoice* choice, WCHAR* text, int size) {
-    std::string words = ChoiceText(choice);
+// ASCII words as a line of the strip, cut to fit.
+static void WidenWords(const std::string& words, WCHAR* text, int size) {
     int length = 0;
-    for (; length < size - 1 && length < (int)words.size(); ++length) text[length] = (WCHAR)words[(size_t)length];
+    for (; length < size - 1 && length < static_cast<int>(words.size()); ++length) text[length] = (WCHAR)words[length];
     text[length] = 0;
 }
+
+// The choice as the review writes it.
+static void DescribeChoice(const AdvisorChoice* choice, WCHAR* text, int size) { WidenWords(ChoiceText(choice), text, size); }
 
 // Points with one decimal, as the layer's wsprintfW has no floating point.
 static void FormatPoints(double points, WCHAR* text) {
@@ -63,6 +65,15 @@ static void PaintStrip(HWND window) {
     wsprintfW(lines[1], TEXT("Expected final score: %s"), part);
     lines[2][0] = 0;
     const AdvisorDecision* last = LastDecision();
+    GameLuck luck;
+    if (position.fresh && last && LuckOfGame(CurrentGame(), &luck)) {
+        // The game just ended: what it was expected to bring, what play
+        // lost of it and what the dice gave, adding up to the sheet's score.
+        LuckUnits units = RoundLuck(luck, 1);
+        std::string words = "Expected " + UnitsText(units.expected, 1, false) + ", lost " +
+                            UnitsText(units.lost, 1, false) + ", luck " + UnitsText(units.luck, 1, true);
+        WidenWords(words, lines[1], StripTextSize);
+    }
     if (last) {
         AdvisorChoice best;
         double chosen, loss;
@@ -150,12 +161,11 @@ void OpenAdvisor(HWND mainWindow) {
     WatchDecisions(mainWindow);
     ListenToMainWindow(RepaintStrip);
     FilterMainCommands(StripCommand);
-    DWORD shown = 0;
-    if (RegReadDword(HKEY_CURRENT_USER, StoreKey, ShownValue, &shown) && shown) ShowStrip(TRUE);
+    if (LoadValue(ShownValue)) ShowStrip(TRUE);
 }
 
 void ToggleAdvisorStrip(void) {
     BOOL show = !(g_strip && IsWindowVisible(g_strip));
     ShowStrip(show);
-    RegWriteDword(HKEY_CURRENT_USER, StoreKey, ShownValue, show ? 1 : 0);
+    SaveValue(ShownValue, show ? 1 : 0);
 }

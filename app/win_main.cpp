@@ -4,7 +4,7 @@
 #include "app/control_map.h"
 #include "app/shell.h"
 #include "game/turn_controller.h"
-#include "store/game_in_progress.h"
+#include "game/kept_game.h"
 
 #include <winlayer.h>
 

@@ -2,7 +2,9 @@
 // 2 cores and 3 s on one), in at most 32 MB, the first advice of a player
 // with no cache (which solves the table on the cores the process may use:
 // 2 here), reading the cached table back, and answering one position with
-// every keep and row valued and ranked, in under 1 ms.
+// every keep and row valued and ranked, in under 1 ms; and the optimal
+// player's mean in each row, carried forward over every state (no target:
+// it runs after the table is saved, off the first advice's path).
 //
 // Each solving row runs in a process of its own, forked before this one has
 // computed anything of the advisor, so that it pays what a player's process
@@ -25,6 +27,8 @@
 #include <string>
 
 #include "advisor/advice.h"
+#include "advisor/core/forward_pass.h"
+#include "advisor/rules.h"
 #include "advisor/table_cache.h"
 
 namespace {
@@ -151,6 +155,30 @@ int main(int argc, char** argv) {
         return seconds_since(start);
     });
     print_row(first_advice, first, &Measured::seconds, "%.3f", "1.5 on 2");
+
+    // The forward pass, in a process that has read the table from the cache
+    // as a player's has; its peak includes the table's 17 MB.
+    auto forward_seconds = [](int threads) {
+        const AdvisorTable& table = GameTable();
+        auto begin = Clock::now();
+        AdvisorRowMeans means = OptimalRowMeans(GameRules(), table, threads);
+        double seconds = seconds_since(begin);
+        double sum = means.bonus;
+        for (int row = 0; row < means.categories; ++row) sum += means.rows[row];
+        for (int row = 0; row < means.categories; ++row)
+            std::printf("# optimal mean of row %d: %.6f\n", CategoryRow(row), means.rows[row]);
+        std::printf("# expected upper bonus: %.6f; all add up to %.9f\n", means.bonus, sum);
+        return seconds;
+    };
+    char forward_two[64];
+    std::snprintf(forward_two, sizeof forward_two, "row means, forward pass on %d cores (s)", two);
+    auto forward = in_fresh_process(usable, two, "forward pass", [&] { return forward_seconds(two); });
+    print_row(forward_two, forward, &Measured::seconds, "%.3f", "-");
+    print_row("peak memory of the forward pass (MB)", forward, &Measured::peak_megabytes, "%.1f", "-");
+    if (!quick) {
+        auto forward_one = in_fresh_process(usable, 1, "forward pass", [&] { return forward_seconds(1); });
+        print_row("row means, forward pass on 1 core (s)", forward_one, &Measured::seconds, "%.3f", "-");
+    }
 
     // This process on every core it may use: the table the cache must hold.
     const AdvisorTable solved = SolveTable(GameRules(), 0);

@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/control_map.h"
-#include "app/shell.h"
+#include "app/pump.h"
 
 #include <winlayer/accessible.h>
 

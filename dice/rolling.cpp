@@ -3,7 +3,6 @@
 #include "app/app_state.h"
 #include "app/control_map.h"
 #include "app/reduced_motion.h"
-#include "game/scoring.h"
 #include "sound/game_sound.h"
 
 enum { FrameMs = 33, SettleMs = 20, FaceTextSize = 32 };
@@ -87,7 +86,13 @@ BOOL AnyPicked(HWND dialog) {
     return 0;
 }
 
+// Five dice showing one face, from 1 to 6 (a die whose text is no face
+// matches nothing), make a Quintro.
 BOOL CheckFiveOfAKind(void) {
-    if (CategoryScore(AppState.MainWindow, QuintroRow) == 50) PlayGameSound(TEXT("QUINTROSOUND"));
+    int face = (int)GetDlgItemInt(AppState.MainWindow, FirstDie, NULL, TRUE);
+    BOOL five = face >= 1 && face <= 6;
+    for (int id = FirstDie + 1; id < FirstDie + DiceCount && five; ++id)
+        if ((int)GetDlgItemInt(AppState.MainWindow, id, NULL, TRUE) != face) five = FALSE;
+    if (five) PlayGameSound(TEXT("QUINTROSOUND"));
     return 1;
 }

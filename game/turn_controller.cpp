@@ -2,12 +2,13 @@
 
 #include "app/app_state.h"
 #include "app/control_map.h"
+#include "app/pump.h"
 #include "app/reduced_motion.h"
-#include "app/shell.h"
 #include "dialogs/about_dialog.h"
 #include "dice/die_control.h"
 #include "dice/rolling.h"
 #include "game/game_record.h"
+#include "game/kept_game.h"
 #include "game/reader_names.h"
 #include "game/score_sheet.h"
 #include "sound/game_sound.h"
@@ -126,8 +127,8 @@ static void EndGame(void) {
     AppState.RollCount = GameOverMark;
     DisablePlay();
     KeepFinishedGame();
-    UpdateHighestLeftSide();
-    UpdateHighestRightSide();
+    UpdateHighestLeftSide(GetUpperSubtotal());
+    UpdateHighestRightSide(GetLowerTotal());
     CountGamePlayed();
     BOOL newBest = CompareWithStored(GetTotalScore(), (DWORD)AppState.HighScore) > 0;
     // Said before the fanfare: the celebration lasts until a tap.

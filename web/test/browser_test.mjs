@@ -1102,7 +1102,7 @@ async function accessibleGame(browser, url) {
   check(mainOf(dumped).children.filter((w) => w.text.includes('\t') && w.id >= 1006 && w.id <= 1021 && w.id !== 1012).length === 15 &&
         (await named((node) => node.name === 'Play: Tap Play Button')).length === 1,
         'every row is scored and the game has ended');
-  metric('mirror updates in the accessible game', await page.evaluate(() => window.Module.qceMirror.updates));
+  metric('mirror updates in the accessible game', await page.evaluate(() => window.Module.qcePageMirror.updates));
   // The first roll, then each turn's second roll and score, the next turn's
   // first roll and, after the last, the end.
   const lines = (await announced()).length;

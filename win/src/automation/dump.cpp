@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "automation/json.h"
 #include "kernel/handles.h"
+#include "kernel/json.h"
 #include "kernel/text.h"
 #include "registry/registry_dump.h"
 #include "runtime/runtime.h"
@@ -52,9 +52,9 @@ std::string window_json(HWND hwnd) {
     RECT rect{};
     GetWindowRect(hwnd, &rect);
     std::string out = "{\"hwnd\": " + std::to_string(handle_value(hwnd));
-    out += ", \"class\": " + json_string(class_name(hwnd));
+    out += ", \"class\": " + text::json_string(class_name(hwnd));
     out += ", \"id\": " + std::to_string(GetDlgCtrlID(hwnd));
-    out += ", \"text\": " + json_string(window_text(hwnd));
+    out += ", \"text\": " + text::json_string(window_text(hwnd));
     out += ", \"style\": " + std::to_string(static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)));
     out += ", \"rect\": " + rect_json(rect);
     out += ", \"client\": " + rect_json(client_on_screen(hwnd));

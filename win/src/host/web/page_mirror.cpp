@@ -21,7 +21,7 @@ void CALLBACK announced(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG, LONG, DWORD
     d.hwnd = hwnd;
     SendMessageW(hwnd, WM_GETOBJECT, reinterpret_cast<WPARAM>(&d), OBJID_WINLAYER_ANNOUNCEMENT);
     d.name[WINDESCRIPTION_NAME - 1] = 0;
-    if (d.name[0]) qce_mirror_announce(text::to_utf8(text::view(d.name)).c_str());
+    if (d.name[0]) win_page_mirror_announce(text::to_utf8(text::view(d.name)).c_str());
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ void mirror_refresh() {
     std::string tree = user::accessible_tree_json();
     if (tree == g_tree_shown) return;
     g_tree_shown = std::move(tree);
-    qce_mirror_update(g_tree_shown.c_str(), static_cast<int>(g_tree_shown.size()));
+    win_page_mirror_update(g_tree_shown.c_str(), static_cast<int>(g_tree_shown.size()));
 }
 
 }  // namespace win::web

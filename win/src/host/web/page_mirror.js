@@ -9,8 +9,8 @@
 // canvas's: it is handed on to the canvas, which follows it from there.
 
 mergeInto(LibraryManager.library, {
-  $QceMirror__deps: ['$QcePage'],
-  $QceMirror: {
+  $WinPageMirror__deps: ['$WinPage'],
+  $WinPageMirror: {
     root: null,
     live: null,
     elements: null,       // hwnd: element
@@ -21,8 +21,8 @@ mergeInto(LibraryManager.library, {
     pressedByPointer: false,
 
     start: function() {
-      QceMirror.elements = new Map();
-      Module['qceMirror'] = QceMirror;
+      WinPageMirror.elements = new Map();
+      Module[(Module['pageObjectName'] || 'winPage') + 'Mirror'] = WinPageMirror;
       var style = document.createElement('style');
       style.textContent =
           '#mirror{position:absolute;z-index:2;pointer-events:none}' +
@@ -35,12 +35,12 @@ mergeInto(LibraryManager.library, {
           '#announcements{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);' +
           'clip-path:inset(50%);white-space:nowrap}';
       document.head.appendChild(style);
-      var canvas = QcePage.canvas;
+      var canvas = WinPage.canvas;
       canvas.setAttribute('aria-hidden', 'true');
-      var root = QceMirror.root = document.createElement('div');
+      var root = WinPageMirror.root = document.createElement('div');
       root.id = 'mirror';
       canvas.parentNode.insertBefore(root, canvas.nextSibling);
-      var live = QceMirror.live = document.createElement('div');
+      var live = WinPageMirror.live = document.createElement('div');
       live.id = 'announcements';
       live.setAttribute('aria-live', 'polite');
       root.parentNode.insertBefore(live, root.nextSibling);
@@ -60,7 +60,7 @@ mergeInto(LibraryManager.library, {
           event.stopPropagation();
           if (type === 'pointerdown') {
             event.preventDefault();
-            QceMirror.pressedByPointer = true;
+            WinPageMirror.pressedByPointer = true;
           }
           canvas.dispatchEvent(new PointerEvent(type, event));
         });
@@ -75,17 +75,17 @@ mergeInto(LibraryManager.library, {
       root.addEventListener('click', function(event) {
         var element = event.target.closest('button.mirrored');
         if (!element) return;
-        var byPointer = QceMirror.pressedByPointer;
-        QceMirror.pressedByPointer = false;
+        var byPointer = WinPageMirror.pressedByPointer;
+        WinPageMirror.pressedByPointer = false;
         if (byPointer || element.getAttribute('aria-disabled') === 'true') return;
-        QcePage.startAudio();
-        var r = element.qceRect;
+        WinPage.startAudio();
+        var r = element.winRect;
         var x = Math.floor((r[0] + r[2]) / 2), y = Math.floor((r[1] + r[3]) / 2);
-        QcePage.push(1, x, y);
-        QcePage.push(3, x, y);
+        WinPage.push(1, x, y);
+        WinPage.push(3, x, y);
       });
       // Whatever the pointer's click hit, the next press is not its.
-      var forget = function() { setTimeout(function() { QceMirror.pressedByPointer = false; }, 0); };
+      var forget = function() { setTimeout(function() { WinPageMirror.pressedByPointer = false; }, 0); };
       window.addEventListener('pointerup', forget, true);
       window.addEventListener('pointercancel', forget, true);
     },
@@ -94,13 +94,13 @@ mergeInto(LibraryManager.library, {
     // it while its name changes), placed in `parent` over its rectangle.
     place: function(w, parent, parentRect, seen) {
       var tag = (w.role === 'button' || w.role === 'checkbox') ? 'button' : 'div';
-      var element = QceMirror.elements.get(w.hwnd);
+      var element = WinPageMirror.elements.get(w.hwnd);
       if (!element || element.tagName.toLowerCase() !== tag) {
         if (element) element.remove();
         element = document.createElement(tag);
         element.className = 'mirrored';
         if (tag === 'button') element.type = 'button';
-        QceMirror.elements.set(w.hwnd, element);
+        WinPageMirror.elements.set(w.hwnd, element);
       }
       seen.add(w.hwnd);
       var roles = {checkbox: 'checkbox', dialog: 'dialog', window: 'region'};
@@ -119,7 +119,7 @@ mergeInto(LibraryManager.library, {
         else element.removeAttribute('aria-disabled');
       }
       element.inert = !!w.inert;
-      element.qceRect = w.rect;
+      element.winRect = w.rect;
       var width = parentRect[2] - parentRect[0], height = parentRect[3] - parentRect[1];
       var style = element.style;
       style.left = ((w.rect[0] - parentRect[0]) * 100 / width) + '%';
@@ -128,7 +128,7 @@ mergeInto(LibraryManager.library, {
       style.height = ((w.rect[3] - w.rect[1]) * 100 / height) + '%';
       var before = null;
       w.children.forEach(function(child) {
-        var childElement = QceMirror.place(child, element, w.rect, seen);
+        var childElement = WinPageMirror.place(child, element, w.rect, seen);
         if (childElement.previousSibling !== before || childElement.parentNode !== element)
           element.insertBefore(childElement, before ? before.nextSibling : element.firstChild);
         before = childElement;
@@ -137,51 +137,51 @@ mergeInto(LibraryManager.library, {
     },
 
     apply: function(tree) {
-      if (!QceMirror.root) QceMirror.start();
-      ++QceMirror.updates;
-      var root = QceMirror.root, seen = new Set();
+      if (!WinPageMirror.root) WinPageMirror.start();
+      ++WinPageMirror.updates;
+      var root = WinPageMirror.root, seen = new Set();
       var screenRect = [0, 0, tree.width, tree.height];
       var before = null;
       tree.windows.forEach(function(w) {
-        var element = QceMirror.place(w, root, screenRect, seen);
+        var element = WinPageMirror.place(w, root, screenRect, seen);
         if (element.previousSibling !== before || element.parentNode !== root)
           root.insertBefore(element, before ? before.nextSibling : root.firstChild);
         before = element;
       });
       var focused = document.activeElement;
       var hadFocus = focused && focused !== document.body && root.contains(focused);
-      QceMirror.elements.forEach(function(element, hwnd) {
+      WinPageMirror.elements.forEach(function(element, hwnd) {
         if (seen.has(hwnd)) return;
         element.remove();
-        QceMirror.elements.delete(hwnd);
+        WinPageMirror.elements.delete(hwnd);
       });
       var lost = hadFocus && !root.contains(focused);
       // The keyboard follows the program's focus while it is on the mirror:
       // into a dialog that opens, back to its owner's control when it closes.
-      if (tree.focus !== QceMirror.focus || lost) {
-        QceMirror.focus = tree.focus;
-        var target = QceMirror.elements.get(tree.focus);
+      if (tree.focus !== WinPageMirror.focus || lost) {
+        WinPageMirror.focus = tree.focus;
+        var target = WinPageMirror.elements.get(tree.focus);
         if ((hadFocus || lost) && target && target.tagName === 'BUTTON' && !target.closest('[inert]'))
           target.focus();
       }
     },
 
     announce: function(text) {
-      if (!QceMirror.root) QceMirror.start();
-      var live = QceMirror.live, line = document.createElement('p');
+      if (!WinPageMirror.root) WinPageMirror.start();
+      var live = WinPageMirror.live, line = document.createElement('p');
       line.textContent = text;
       live.appendChild(line);
       while (live.childNodes.length > 4) live.removeChild(live.firstChild);
     }
   },
 
-  qce_mirror_update__deps: ['$QceMirror'],
-  qce_mirror_update: function(text, length) {
-    QceMirror.apply(JSON.parse(UTF8ToString(text, length)));
+  win_page_mirror_update__deps: ['$WinPageMirror'],
+  win_page_mirror_update: function(text, length) {
+    WinPageMirror.apply(JSON.parse(UTF8ToString(text, length)));
   },
 
-  qce_mirror_announce__deps: ['$QceMirror'],
-  qce_mirror_announce: function(text) {
-    QceMirror.announce(UTF8ToString(text));
+  win_page_mirror_announce__deps: ['$WinPageMirror'],
+  win_page_mirror_announce: function(text) {
+    WinPageMirror.announce(UTF8ToString(text));
   }
 });
