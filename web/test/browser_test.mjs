@@ -951,6 +951,8 @@ async function accessibleGame(browser, url) {
     }).observe(document, {childList: true, subtree: true});
   });
   await page.setViewport({width: 480, height: 640});
+  await page.goto(url);
+  await page.evaluate(() => localStorage.clear());  // no game kept from before, the sound on
   await page.goto(`${url}?seed=${seed}`);
   await idle(page);
 

@@ -11,8 +11,12 @@
 namespace win::web {
 namespace {
 
+// How often an animating program's mirror is brought up to date.
+constexpr double kAnimatedRefreshMs = 250;
+
 DWORD g_changes_shown = 0;
 std::string g_tree_shown;
+double g_refreshed_ms = -kAnimatedRefreshMs;
 
 // Asked at once, before the program says something else.
 void CALLBACK announced(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG, LONG, DWORD, DWORD) {
@@ -29,6 +33,12 @@ void CALLBACK announced(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG, LONG, DWORD
 void mirror_start() {
     SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, announced, 0, 0,
                     WINEVENT_INCONTEXT);
+}
+
+void mirror_refresh_now_and_then(double now_ms) {
+    if (now_ms - g_refreshed_ms < kAnimatedRefreshMs) return;
+    mirror_refresh();
+    g_refreshed_ms = now_ms;
 }
 
 void mirror_refresh() {

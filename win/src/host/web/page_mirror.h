@@ -11,5 +11,7 @@ void mirror_start();
 // show may have changed since the last call (WinLayerAccessibleChanges) and
 // what they show did.
 void mirror_refresh();
+// The same at most every kAnimatedRefreshMs of the page's clock `now_ms`.
+void mirror_refresh_now_and_then(double now_ms);
 
 }  // namespace win::web

@@ -90,29 +90,15 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('pointercancel', forget, true);
     },
 
-    // The element of window `w`, made or reused (so that the focus stays on
-    // it while its name changes), placed in `parent` over its rectangle.
-    place: function(w, parent, parentRect, seen) {
-      var tag = (w.role === 'button' || w.role === 'checkbox') ? 'button' : 'div';
-      var element = WinPageMirror.elements.get(w.hwnd);
-      if (!element || element.tagName.toLowerCase() !== tag) {
-        if (element) element.remove();
-        element = document.createElement(tag);
-        element.className = 'mirrored';
-        if (tag === 'button') element.type = 'button';
-        WinPageMirror.elements.set(w.hwnd, element);
-      }
-      seen.add(w.hwnd);
+    // Role, name, state and place of the element of window `w`.
+    show: function(element, tag, w, parentRect) {
       var roles = {checkbox: 'checkbox', dialog: 'dialog', window: 'region'};
       if (roles[w.role]) element.setAttribute('role', roles[w.role]);
       else element.removeAttribute('role');
-      var labelled = w.role === 'dialog' || w.role === 'window';
-      if (labelled) {
-        if (element.getAttribute('aria-label') !== w.name) element.setAttribute('aria-label', w.name);
-      } else if (w.children.length === 0 && element.textContent !== w.name) {
-        element.textContent = w.name;
-      }
+      if (w.role === 'dialog' || w.role === 'window') element.setAttribute('aria-label', w.name);
+      else if (w.children.length === 0) element.textContent = w.name;
       if (w.role === 'dialog') element.setAttribute('aria-modal', 'true');
+      else element.removeAttribute('aria-modal');
       if (w.role === 'checkbox') element.setAttribute('aria-checked', w.checked ? 'true' : 'false');
       if (tag === 'button') {
         if (w.disabled) element.setAttribute('aria-disabled', 'true');
@@ -126,6 +112,28 @@ mergeInto(LibraryManager.library, {
       style.top = ((w.rect[1] - parentRect[1]) * 100 / height) + '%';
       style.width = ((w.rect[2] - w.rect[0]) * 100 / width) + '%';
       style.height = ((w.rect[3] - w.rect[1]) * 100 / height) + '%';
+    },
+
+    // The element of window `w`, made or reused (so that the focus stays on
+    // it while its name changes), placed in `parent` over its rectangle.
+    place: function(w, parent, parentRect, seen) {
+      var tag = (w.role === 'button' || w.role === 'checkbox') ? 'button' : 'div';
+      var element = WinPageMirror.elements.get(w.hwnd);
+      if (!element || element.tagName.toLowerCase() !== tag) {
+        if (element) element.remove();
+        element = document.createElement(tag);
+        element.className = 'mirrored';
+        if (tag === 'button') element.type = 'button';
+        WinPageMirror.elements.set(w.hwnd, element);
+      }
+      seen.add(w.hwnd);
+      // What the element shows, written again only when it changed.
+      var shown = [w.role, w.name, w.checked, w.disabled, !!w.inert, w.children.length > 0,
+                   w.rect.join(), parentRect.join()].join('|');
+      if (element.winShown !== shown) {
+        element.winShown = shown;
+        WinPageMirror.show(element, tag, w, parentRect);
+      }
       var before = null;
       w.children.forEach(function(child) {
         var childElement = WinPageMirror.place(child, element, w.rect, seen);

@@ -83,9 +83,10 @@ public:
     // {the RGBA frame's address, their count, then x, y, width, height of
     // each}.
     const int32_t* take_frame() {
-        // The mirror too changes at most once a frame while the program
-        // animates; an idle program brings it up to date as it waits.
-        web::mirror_refresh();
+        // An animating program brings the mirror up to date a few times a
+        // second (the faces of a rolling die are nothing to read); one
+        // that waits, at once.
+        web::mirror_refresh_now_and_then(emscripten_get_now());
         const gdi::Surface& screen = gdi::screen();
         frame_.assign(2, 0);
         if (screen.width != width_ || screen.height != height_) {
