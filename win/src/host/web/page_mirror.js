@@ -27,7 +27,7 @@ mergeInto(LibraryManager.library, {
       style.textContent =
           '#mirror{position:absolute;z-index:2;pointer-events:none}' +
           '#mirror .mirrored{position:absolute;box-sizing:border-box;margin:0;padding:0;border:0;' +
-          'background:transparent;color:transparent;font:1px/1 sans-serif;overflow:hidden;' +
+          'background:transparent;color:transparent;font:12px/1 sans-serif;white-space:nowrap;overflow:hidden;' +
           'pointer-events:none;-webkit-tap-highlight-color:transparent;touch-action:none}' +
           '#mirror button.mirrored{pointer-events:auto;cursor:default}' +
           '#mirror button.mirrored:focus{outline:none}' +
