@@ -1,11 +1,8 @@
 // The program's own options on its command line (the layer takes its own
 // before WinMain): --with-history and --history, flags the layer hands to
-// WinMain as its command line, and the advisor's.
+// WinMain as its command line.
 #include "app/shell.h"
 
-#include <winlayer.h>
-
-#include "advisor/script_commands.h"
 #include "store/history.h"
 #include "store/problem_report.h"
 
@@ -37,23 +34,4 @@ int PrintHistoryPath(void) {
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, (DWORD)length, &written, NULL);
     return 0;
-}
-
-// WinMain reads them from its command line: taking them here checks nothing.
-static const char* CALLBACK TakeFlag(const char* value) {
-    (void)value;
-    return NULL;
-}
-
-void WINAPI RegisterScriptExtensions(void) {
-    static const WINPROGRAMOPTION kWithHistory = {
-        "--with-history", NULL,
-        "with --headless or --script: keep the game in progress and the history\n"
-        "                  as a player's run does",
-        NULL, TakeFlag, NULL};
-    static const WINPROGRAMOPTION kHistory = {"--history", NULL, "show the path of the history of finished games",
-                                              "--history", TakeFlag, NULL};
-    RegisterAdvisorExtensions();
-    WinLayerAddProgramOption(&kWithHistory);
-    WinLayerAddProgramOption(&kHistory);
 }
