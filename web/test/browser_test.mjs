@@ -1104,7 +1104,18 @@ async function accessibleGame(browser, url) {
   check(mainOf(dumped).children.filter((w) => w.text.includes('\t') && w.id >= 1006 && w.id <= 1021 && w.id !== 1012).length === 15 &&
         (await named((node) => node.name === 'Play: Tap Play Button')).length === 1,
         'every row is scored and the game has ended');
-  metric('mirror updates in the accessible game', await page.evaluate(() => window.Module.qcePageMirror.updates));
+  const updates = () => page.evaluate(() => window.Module.qcePageMirror.updates);
+  metric('mirror updates in the accessible game', await updates());
+  // Nothing changed, nothing written: a tap beside the screen, the page's
+  // focus leaving and coming back.
+  const before = await updates();
+  await page.mouse.click(2, 2);
+  await idle(page);
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await idle(page);
+  await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+  await idle(page);
+  check(await updates() === before, `the mirror was not written again while nothing it shows changed: ${await updates() - before} updates`);
   // The first roll, then each turn's second roll and score, the next turn's
   // first roll and, after the last, the end.
   const lines = (await announced()).length;
