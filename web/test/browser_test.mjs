@@ -1035,6 +1035,8 @@ async function accessibleGame(browser, url) {
   await press('button', 'Close');
   check((await named((node) => node.name === 'New game')).length === 1 &&
         !(await named((node) => node.role === 'dialog')).length, 'the About box closed, the main window back');
+  const back = await page.evaluate(() => document.activeElement && document.activeElement.closest('#mirror') !== null);
+  check(back, 'the keyboard came back to the main window with the game\'s focus');
 
   // The game.
   await press('button', 'New game');

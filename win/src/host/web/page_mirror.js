@@ -148,6 +148,9 @@ mergeInto(LibraryManager.library, {
       if (!WinPageMirror.root) WinPageMirror.start();
       ++WinPageMirror.updates;
       var root = WinPageMirror.root, seen = new Set();
+      // Whether the keyboard is on the mirror, asked before anything moves.
+      var focused = document.activeElement;
+      var hadFocus = !!focused && focused !== document.body && root.contains(focused);
       var screenRect = [0, 0, tree.width, tree.height];
       var before = null;
       tree.windows.forEach(function(w) {
@@ -156,14 +159,12 @@ mergeInto(LibraryManager.library, {
           root.insertBefore(element, before ? before.nextSibling : root.firstChild);
         before = element;
       });
-      var focused = document.activeElement;
-      var hadFocus = focused && focused !== document.body && root.contains(focused);
       WinPageMirror.elements.forEach(function(element, hwnd) {
         if (seen.has(hwnd)) return;
         element.remove();
         WinPageMirror.elements.delete(hwnd);
       });
-      var lost = hadFocus && !root.contains(focused);
+      var lost = hadFocus && (!root.contains(focused) || !!focused.closest('[inert]'));
       // The keyboard follows the program's focus while it is on the mirror:
       // into a dialog that opens, back to its owner's control when it closes.
       if (tree.focus !== WinPageMirror.focus || lost) {
