@@ -17,5 +17,10 @@ BOOL OpenMainWindow(HINSTANCE instance, int showCommand);
 BOOL HasProgramOption(LPCWSTR commandLine, LPCWSTR option);
 // --history: the history's path on standard output; the exit status.
 int PrintHistoryPath(void);
+// The options that print and end the run without a window (--review-line,
+// --stats, --history): the exit status, or -1 when none was given.
+int RunPrintingOption(LPCWSTR commandLine);
+// --review-line's value ("N" or "-"), once checked.
+void RequestReviewLine(const char* which);
 // The message loop, until the quit message.
 void RunMessageLoop(void);

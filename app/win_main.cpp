@@ -10,7 +10,8 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand) {
     (void)previous;
-    if (HasProgramOption(commandLine, TEXT("--history"))) return PrintHistoryPath();
+    const int printed = RunPrintingOption(commandLine);
+    if (printed >= 0) return printed;
     // A run that tests or scripts drive keeps nothing of the player's game
     // unless it asks to be run as the player's.
     AppState.KeepProgress = !WinLayerIsAutomatedRun() || HasProgramOption(commandLine, TEXT("--with-history"));
