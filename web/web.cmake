@@ -50,7 +50,7 @@ function(quintroce_web_site)
   set_target_properties(quintroce PROPERTIES
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${QUINTROCE_SITE_DIR}
-    LINK_DEPENDS "${win_src}/host/web/page_host.js;${page_keys};${web}/advisor_table.js")
+    LINK_DEPENDS "${win_src}/host/web/page_host.js;${win_src}/host/web/page_mirror.js;${page_keys};${web}/advisor_table.js")
   target_link_options(quintroce PRIVATE
     # Every wait of the program (for a message, in Sleep, for a sound)
     # unwinds to the browser and resumes where it was.
@@ -66,7 +66,7 @@ function(quintroce_web_site)
     -sEXPORTED_RUNTIME_METHODS=['FS','ENV','UTF8ToString','HEAPU8','addRunDependency','removeRunDependency']
     # SHELL: keeps each flag with its file (CMake merges repeated flags).
     "SHELL:--js-library ${page_keys}" "SHELL:--js-library ${win_src}/host/web/page_host.js"
-    "SHELL:--js-library ${web}/advisor_table.js")
+    "SHELL:--js-library ${win_src}/host/web/page_mirror.js" "SHELL:--js-library ${web}/advisor_table.js")
 
   set(copied)
   foreach(file index.html page.js page.css manifest.webmanifest advisor_worker.js)
