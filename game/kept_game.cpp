@@ -201,11 +201,16 @@ static void ShowKeptGame(const KeptGame* game) {
         SetDlgItemTextW(window, FirstDie + i, face);
         SendDlgItemMessageW(window, FirstDie + i, BM_SETCHECK, game->Picked[i] ? 1 : 0, 0);
     }
-    AppState.RollCount = game->RollCount;
-    if (AppState.RollCount < RollsPerTurn && AnyPicked(window))
+    if (game->RollCount < RollsPerTurn && AnyPicked(window)) {
+        AppState.RollCount = game->RollCount;
         EnablePlay();
-    else
+    } else {
+        // Play's caption as the roll that made these dice left it: a roll
+        // disables Play before its count moves on.
+        AppState.RollCount = game->RollCount - 1;
         DisablePlay();
+        AppState.RollCount = game->RollCount;
+    }
     SetGameRecord(game->Record);
     WinLayerSetRandomState(&game->Random);
 }

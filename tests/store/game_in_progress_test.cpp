@@ -206,5 +206,33 @@ TEST_F(GameInProgress, RunsOfScriptsKeepNothingUnlessTheyAsk) {
     EXPECT_NE(file.read().find(kept), std::string::npos) << file.read();
 }
 
+// The screen a kept game comes back to is the one it was left on: the Play
+// caption too, which a roll works out before its count moves on.
+TEST_F(GameInProgress, TheGameComesBackAsItWasLeft) {
+    const struct {
+        const char* what;
+        const char* moves;
+    } cases[] = {
+        {"a new game", "tap 1025\n"},
+        {"a second roll", "tap 1025\ntap 1000\ntap 1005\n"},
+        {"the third roll", "tap 1025\ntap 1000\ntap 1005\ntap 1001\ntap 1005\n"},
+        {"a die picked after a roll", "tap 1025\ntap 1000\ntap 1005\ntap 1002\n"},
+        {"a turn after a score", "tap 1025\ntap 1013\ntap 1005\n"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir run_home;
+        mkdir((run_home.path() + "/config").c_str(), 0700);
+        mkdir((run_home.path() + "/runtime").c_str(), 0700);
+        test::Run left = test::run_game(std::string(c.moves) + "dump\nclose\n", run_home.path(), {"--with-history"}, 9);
+        test::Run back = test::run_game("dump\n", run_home.path(), {"--with-history"}, 10);
+        ASSERT_EQ(left.status, 0) << c.what << ": " << left.err;
+        ASSERT_EQ(back.status, 0) << c.what << ": " << back.err;
+        std::vector<json::Value> before = dumps_in(left.out), after = dumps_in(back.out);
+        ASSERT_EQ(before.size(), 1u) << c.what;
+        ASSERT_EQ(after.size(), 1u) << c.what;
+        EXPECT_EQ(screen_of(after[0]), screen_of(before[0])) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace store_test
