@@ -8,8 +8,9 @@
 static WNDPROC g_mainProc;
 static std::vector<AdvisorDecision> g_decisions;
 static int g_games;
-static DecisionListener g_listener;
-static CommandFilter g_filter;
+enum { MaxWatchers = 4 };
+static DecisionListener g_listeners[MaxWatchers];
+static CommandFilter g_filters[MaxWatchers];
 // Watching costs a read of every row and die around each action, and a
 // session's decisions would pile up: only what a reader needs is kept (the
 // strip: the decisions of the game on the screen).
@@ -72,7 +73,9 @@ static void NoteChange(HWND mainWindow, const TurnState* before, const TurnState
 }
 
 static LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND && g_filter && g_filter(wParam)) return 0;
+    if (message == WM_COMMAND)
+        for (CommandFilter filter : g_filters)
+            if (filter && filter(wParam)) return 0;
     // Every action of the player reaches the main window as a command or
     // as a tap on its surface.
     const BOOL action = (g_keepAll || g_lastWanted) && (message == WM_COMMAND || message == WM_LBUTTONUP);
@@ -83,7 +86,8 @@ static LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPAR
         ReadTurnState(window, &after);
         NoteChange(window, &before, &after);
     }
-    if (g_listener) g_listener();
+    for (DecisionListener listener : g_listeners)
+        if (listener) listener();
     return result;
 }
 
@@ -99,9 +103,22 @@ void WantLastDecision(BOOL wanted) {
     if (!wanted && !g_keepAll) g_decisions.clear();
 }
 
-void ListenToMainWindow(DecisionListener listener) { g_listener = listener; }
+// Each one once: a new main window of the same process finds its watchers
+// already there.
+template <class Watcher>
+static void AddWatcher(Watcher (&watchers)[MaxWatchers], Watcher watcher) {
+    for (Watcher& slot : watchers) {
+        if (slot == watcher) return;
+        if (!slot) {
+            slot = watcher;
+            return;
+        }
+    }
+}
 
-void FilterMainCommands(CommandFilter filter) { g_filter = filter; }
+void ListenToMainWindow(DecisionListener listener) { AddWatcher(g_listeners, listener); }
+
+void FilterMainCommands(CommandFilter filter) { AddWatcher(g_filters, filter); }
 
 int DecisionCount(void) { return (int)g_decisions.size(); }
 

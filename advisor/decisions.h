@@ -31,7 +31,8 @@ const AdvisorDecision* DecisionAt(int index);
 // against it, in expected points (waits for the table on first use).
 void ReviewDecision(const AdvisorDecision* decision, AdvisorChoice* best, double* chosen, double* loss);
 
-// Called after each message the main window has handled.
+// Called after each message the main window has handled (each listener
+// and filter is added once; they run in the order they were added).
 typedef void (*DecisionListener)(void);
 void ListenToMainWindow(DecisionListener listener);
 

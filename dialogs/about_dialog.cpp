@@ -14,7 +14,7 @@ static INT_PTR RunDialog(int templateId, HWND owner, DLGPROC procedure) {
     return DialogBoxIndirectParamW(AppState.Instance, (LPCDLGTEMPLATEW)LockResource(loaded), owner, procedure, 0);
 }
 
-void ShowAboutDialog(void) { RunDialog(AboutDialog, AppState.MainWindow, AboutDialogProc); }
+INT_PTR ShowAboutDialog(void) { return RunDialog(AboutDialog, AppState.MainWindow, AboutDialogProc); }
 
 void ToggleSoundOff(void) {
     AppState.SoundOff = AppState.SoundOff == 0 ? 1 : 0;
@@ -48,6 +48,7 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         TakeKeyM(dialog, IDOK);
         TakeKeyM(dialog, HallOfFameButton);
         TakeKeyM(dialog, SoundButton);
+        TakeKeyM(dialog, DailyButton);
         return TRUE;
     }
     if (message != WM_COMMAND) return FALSE;
@@ -55,6 +56,11 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     if (wParam == SoundButton) {
         ToggleSoundOff();
         InvalidateRect(GetDlgItem(dialog, SoundButton), NULL, TRUE);
+        return TRUE;
+    }
+    if (wParam == DailyButton) {
+        // The main window starts the daily game once the box has gone.
+        EndDialog(dialog, DailyButton);
         return TRUE;
     }
     if (wParam == IDOK || wParam == IDCANCEL) {

@@ -7,6 +7,7 @@
 #include "dialogs/about_dialog.h"
 #include "dice/die_control.h"
 #include "dice/rolling.h"
+#include "game/daily_game.h"
 #include "game/game_record.h"
 #include "game/score_sheet.h"
 #include "sound/game_sound.h"
@@ -86,7 +87,17 @@ static void ExitProgram(void) {
     PostQuitMessage(0);
 }
 
-static void NewGame(void) {
+// A daily result left before its end counts as it stands, with its points
+// so far: the dice of the date cannot be looked at first and played again.
+static void LeaveDailyResult(void) {
+    if (!AppState.DailyDate || AppState.DailyPractice || !AppState.GameStarted ||
+        AppState.RollCount == GameOverMark || !AppState.KeepProgress)
+        return;
+    WCHAR path[MAX_PATH];
+    if (GetHistoryPath(path, TRUE)) AppendHistoryLine(path);
+}
+
+static void StartGame(void) {
     AppState.GameStarted = 1;
     AppState.ScorePending = 0;
     ResetScoreSheet(AppState.MainWindow);
@@ -96,6 +107,20 @@ static void NewGame(void) {
     RecordTurnOpening();
     AppState.RollCount = 1;
     DisablePlay();
+}
+
+static void NewGame(void) {
+    LeaveDailyResult();
+    AppState.DailyDate = 0;
+    AppState.DailyPractice = 0;
+    StartGame();
+}
+
+void StartDailyGame(DWORD date) {
+    LeaveDailyResult();
+    AppState.DailyDate = date;
+    AppState.DailyPractice = !ClaimDailyResult(date);
+    StartGame();
 }
 
 static void BannerGesture(void) {
@@ -197,7 +222,7 @@ static INT_PTR OnCommand(WPARAM command) {
         return 1;
     }
     if (command == AboutButton) {
-        ShowAboutDialog();
+        if (ShowAboutDialog() == DailyButton) StartDailyGame(TodayDailyDate());
         return 0;
     }
     if (command == NewGameButton) {
@@ -238,6 +263,9 @@ static void OnKey(int key) {
         OnCommand(NewGameButton);
     } else if (key == KeyAbout) {
         OnCommand(AboutButton);
+    } else if (key == KeyDaily) {
+        AppState.BannerTaps = 0;
+        StartDailyGame(TodayDailyDate());
     } else if (key == KeySound) {
         // The main window's buttons never show the setting: nothing repaints.
         ToggleSoundOff();
@@ -246,7 +274,8 @@ static void OnKey(int key) {
 
 static BOOL IsKeyCommand(WPARAM command) {
     if (HIWORD(command) != AcceleratorCode) return FALSE;
-    return (LOWORD(command) >= KeyPickDie1 && LOWORD(command) <= KeyAbout) || LOWORD(command) == KeySound;
+    return (LOWORD(command) >= KeyPickDie1 && LOWORD(command) <= KeyAbout) || LOWORD(command) == KeySound ||
+           LOWORD(command) == KeyDaily;
 }
 
 static void OnSurfaceTap(LPARAM point) {

@@ -17,6 +17,9 @@ BOOL UpdateHighestLeftSide(void);
 DWORD LoadHighestRightSide(void);
 BOOL UpdateHighestRightSide(void);
 BOOL CountGamePlayed(void);
+// The REG_SZ "DailyShare": the share line of the last daily game that ended.
+BOOL SaveDailyShare(LPCWSTR text);
+BOOL LoadDailyShare(WCHAR* text, DWORD size);
 
 // A figure of the sheet against a stored value, which is an unsigned DWORD
 // (values above 0x7FFFFFFF are large, not negative): -1, 0 or 1 as the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -48,9 +49,12 @@ constexpr const char* kOptions =
     "  --review FILE   replay the script FILE headless and review every decision\n"
     "  --json          with --review: the review as one line of JSON, with control identifiers\n"
     "  --record FILE   write the input of this run to FILE as a script that replays it\n"
+    "  --utc-start T   the system time at start, YYYY-MM-DDTHH:MM:SSZ, running on with the program's clock\n"
     "  --with-history  with --headless or --script: keep the game in progress and the history\n"
     "                  as a player's run does\n"
     "  --history       show the path of the history of finished games\n"
+    "  --daily[=DATE]  start with the daily game of today, or of DATE (YYYY-MM-DD, UTC)\n"
+    "  --daily-share   show the share line of the last daily game that ended\n"
     "  --help          show this help\n"
     "  --version       show the version\n";
 
@@ -59,7 +63,7 @@ void print_usage(std::FILE* to) {
     std::fprintf(to, "usage: %s [--headless] [--seed N] [--screen WxH] [--scale N] [--script FILE|-] [--record FILE]\n",
                  name);
     std::fprintf(to, "       %s --review FILE [--seed N] [--json]\n", name);
-    std::fprintf(to, "       %s --history\n", name);
+    std::fprintf(to, "       %s --history | --daily-share\n", name);
     std::fprintf(to, "       %s --help | --version\n\n%s", name, kOptions);
 }
 
@@ -110,10 +114,15 @@ struct CommandLine {
     std::string record_path;
     std::string problem;  // why a bad command line is bad
     std::u16string program_flags;  // the program's own options, for WinMain's command line
+    int64_t recorded_start_ms = 0;  // the system time at start, for a recording's replay line
 };
 
 // Options that the program reads from its command line, not the layer.
-bool is_program_flag(std::string_view name) { return name == "--with-history" || name == "--history"; }
+bool is_program_flag(std::string_view name) {
+    return name == "--with-history" || name == "--history" || name == "--daily" || name == "--daily-share";
+}
+// Of those, the ones that may take a value after '=' (the program checks it).
+bool takes_program_value(std::string_view name) { return name == "--daily"; }
 
 template <class Number>
 bool parse_number(std::string_view text, Number& value, Number lowest, Number highest) {
@@ -128,6 +137,35 @@ bool parse_screen(std::string_view text, win::Options& options) {
     size_t x = text.find('x');
     return x != std::string_view::npos && parse_number(text.substr(0, x), options.screen_width, 16, 4096) &&
            parse_number(text.substr(x + 1), options.screen_height, 16, 4096);
+}
+
+// "YYYY-MM-DDTHH:MM:SSZ", from 1970 on.
+bool parse_utc_start(std::string_view text, win::Options& options) {
+    static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:ddZ";
+    if (text.size() != kShape.size()) return false;
+    for (size_t i = 0; i < kShape.size(); ++i)
+        if (kShape[i] == 'd' ? (text[i] < '0' || text[i] > '9') : text[i] != kShape[i]) return false;
+    auto number = [&](size_t at, size_t digits) {
+        int value = 0;
+        for (size_t i = 0; i < digits; ++i) value = value * 10 + (text[at + i] - '0');
+        return value;
+    };
+    tm utc{};
+    utc.tm_year = number(0, 4) - 1900;
+    utc.tm_mon = number(5, 2) - 1;
+    utc.tm_mday = number(8, 2);
+    utc.tm_hour = number(11, 2);
+    utc.tm_min = number(14, 2);
+    utc.tm_sec = number(17, 2);
+    const tm asked = utc;
+    time_t seconds = timegm(&utc);
+    // timegm carries a day or an hour out of range into the next: such a
+    // time is no time.
+    if (seconds < 0 || utc.tm_mday != asked.tm_mday || utc.tm_mon != asked.tm_mon || utc.tm_hour != asked.tm_hour ||
+        utc.tm_min != asked.tm_min || utc.tm_sec != asked.tm_sec)
+        return false;
+    options.utc_start_ms = static_cast<int64_t>(seconds) * 1000;
+    return true;
 }
 
 // Reads the value of one option into `line`; false with the reason in
@@ -146,6 +184,8 @@ bool take_value(std::string_view name, std::string_view value, CommandLine& line
         if (!parse_screen(value, options)) return bad("WIDTHxHEIGHT, each from 16 to 4096");
     } else if (name == "--scale") {
         if (!parse_number(value, options.scale, 1, 16)) return bad("a whole number from 1 to 16");
+    } else if (name == "--utc-start") {
+        if (!parse_utc_start(value, options)) return bad("a UTC time YYYY-MM-DDTHH:MM:SSZ");
     } else if (name == "--script" || name == "--review") {
         if (value.empty()) return bad("a file name, or - for standard input");
         if (!options.script_path.empty() && g_review != (name == "--review")) {
@@ -172,10 +212,10 @@ Parsed parse_command_line(int argc, char** argv, CommandLine& line) {
         const bool inline_value = name.size() < arg.size();
         const bool is_flag = name == "--help" || name == "--version" || name == "--headless" || name == "--json";
         const bool takes_value = name == "--seed" || name == "--screen" || name == "--scale" || name == "--script" ||
-                                 name == "--review" || name == "--record";
-        if (is_program_flag(name) && !inline_value) {
+                                 name == "--review" || name == "--record" || name == "--utc-start";
+        if (is_program_flag(name) && (!inline_value || takes_program_value(name))) {
             if (!line.program_flags.empty()) line.program_flags += u' ';
-            line.program_flags += std::u16string(name.begin(), name.end());
+            line.program_flags += std::u16string(arg.begin(), arg.end());
             continue;
         }
         if (!is_flag && !takes_value) {
@@ -245,6 +285,15 @@ std::string shell_word(const std::string& word) {
     return quoted + "'";
 }
 
+std::string utc_text(int64_t ms) {
+    time_t seconds = static_cast<time_t>(ms / 1000);
+    tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
 // The command that replays a recording of this run: the same host, seed and
 // screen, with the recording as the script.
 std::string replay_command(const CommandLine& line) {
@@ -254,6 +303,17 @@ std::string replay_command(const CommandLine& line) {
     command += " --seed " + std::to_string(*options.seed);
     if (options.screen_width != 240 || options.screen_height != 320)
         command += " --screen " + std::to_string(options.screen_width) + "x" + std::to_string(options.screen_height);
+    // The program's options that shape the game (the daily game's date, say);
+    // not those that keep the player's files or only print.
+    for (size_t at = 0; at < line.program_flags.size();) {
+        size_t end = std::min(line.program_flags.find(u' ', at), line.program_flags.size());
+        std::string word(line.program_flags.begin() + at, line.program_flags.begin() + end);
+        at = end + 1;
+        if (word != "--with-history" && word != "--history" && word != "--daily-share") command += " " + shell_word(word);
+    }
+    // The moment the run started, to the second: what depends on the date
+    // (the daily game's dice) is the same in the replay.
+    command += " --utc-start " + utc_text(line.recorded_start_ms);
     return command + " --script " + shell_word(line.record_path);
 }
 
@@ -318,9 +378,18 @@ int main(int argc, char** argv) {
         }
     }
 
-    // A recording names the seed that its replay needs.
+    // A recording names the seed that its replay needs, and the moment it
+    // started, to the second: a run from then on sees that moment.
     if (!line.record_path.empty() && !options.seed)
         options.seed = (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+    if (!line.record_path.empty()) {
+        if (!options.utc_start_ms) {
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            options.utc_start_ms = static_cast<int64_t>(now.tv_sec) * 1000;
+        }
+        line.recorded_start_ms = *options.utc_start_ms;
+    }
 
     win::runtime::route_signals_to_close();
     win::random::seed(options.seed);

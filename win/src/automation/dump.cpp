@@ -85,6 +85,8 @@ std::string dump_json() {
     out += ", \"sounds\": " + sound::log_json();
     out += ", \"sounds_dropped\": " + std::to_string(sound::dropped_calls());
     out += ", \"store\": " + registry::dump_json();
+    std::optional<std::u16string> clipboard = user::clipboard_unicode_text();
+    out += ", \"clipboard\": " + (clipboard ? json_string(text::to_utf8(*clipboard)) : std::string("null"));
     return out + "}";
 }
 

@@ -19,6 +19,9 @@ struct Options {
     int screen_height = 320;
     int scale = 0;            // 0: the largest whole factor that fits the display
     std::string script_path;  // "-" reads the script from standard input
+    // --utc-start: GetSystemTime's moment at the program's start, in
+    // milliseconds since 1970 (UTC); it then runs on with the program's clock.
+    std::optional<int64_t> utc_start_ms;
 };
 
 // Mono PCM at its own rate, as decoded from a WAVE resource; the host converts
@@ -87,6 +90,13 @@ public:
     virtual void stop_sound() = 0;
 
     virtual bool is_headless() const = 0;
+
+    // Text copied to the clipboard (CF_UNICODETEXT): the desktop's clipboard,
+    // or in a page the share sheet of a phone and the clipboard elsewhere.
+    // The headless host has only the layer's own clipboard.
+    virtual void set_clipboard_text(const std::u16string& text) { (void)text; }
+    // Text that the desktop's clipboard holds, if the host can read it.
+    virtual std::optional<std::u16string> clipboard_text() { return std::nullopt; }
 
     // Whether the user wants animations inside windows; a page answers from
     // its reduced-motion preference, hosts with no such setting say yes.

@@ -7,8 +7,10 @@
 
 #include <windows.h>
 
+#include "host/host.h"
 #include "kernel/files.h"
 #include "kernel/handles.h"
+#include "runtime/runtime.h"
 
 HANDLE GetStdHandle(DWORD which) {
     static std::mutex lock;
@@ -32,9 +34,18 @@ HANDLE GetStdHandle(DWORD which) {
     return handles[fd];
 }
 
+// The system's clock; with --utc-start (a replay names the recorded run's
+// start) the moment given plus the program's clock, so a run on the virtual
+// clock sees the same times every time.
 void GetSystemTime(LPSYSTEMTIME time) {
     timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
+    if (win::runtime::running() && win::runtime::options().utc_start_ms) {
+        int64_t ms = *win::runtime::options().utc_start_ms + static_cast<int64_t>(win::runtime::now_ms());
+        now.tv_sec = static_cast<time_t>(ms / 1000);
+        now.tv_nsec = static_cast<long>(ms % 1000) * 1000000;
+    } else {
+        clock_gettime(CLOCK_REALTIME, &now);
+    }
     tm utc{};
     gmtime_r(&now.tv_sec, &utc);
     time->wYear = static_cast<WORD>(utc.tm_year + 1900);

@@ -1,11 +1,15 @@
 // What the rest of the layer needs of the window manager.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <windows.h>
 
 namespace win::user {
+
+// The text on the clipboard as CF_UNICODETEXT, if it holds any (the dump's).
+std::optional<std::u16string> clipboard_unicode_text();
 
 // Registers the system classes and makes the desktop window; once, after
 // the screen exists and before the program's WinMain runs.

@@ -13,6 +13,7 @@
 #include "host/host.h"
 #include "host/web/low_addresses.h"
 #include "host/web/page.h"
+#include "kernel/text.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
 
@@ -101,6 +102,8 @@ public:
     void set_title(const std::string& title) override {
         if (!title.empty()) qce_set_title(title.c_str());
     }
+
+    void set_clipboard_text(const std::u16string& text) override { qce_share_text(text::to_utf8(text).c_str()); }
 
     // A page cannot bring its browser window to the front.
     void raise() override {}
