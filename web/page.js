@@ -1,6 +1,7 @@
 // Starts the game in this page. The query string is its command line:
 //   ?seed=N  ?screen=WxH (default 204x270)  ?scale=N  ?script=TEXT (the lines
-//   of an automation script, URL-encoded)
+//   of an automation script, URL-encoded)  ?daily (today's daily game) or
+//   ?daily=YYYY-MM-DD
 // window.quintroce is the page's side of the automation interface: what the
 // program printed (a dump without a file), the files its script wrote (dump
 // FILE, screenshot FILE) once it has ended, the state dump on call, and a
@@ -17,6 +18,8 @@
   // About box (200x226) centred over them. The handheld's 240x320 would
   // leave a border that costs the game a sixth of a phone's width.
   if (!query.has('screen')) args.push('--screen', '204x270');
+  // The daily game: a link to the page with ?daily opens the day's game.
+  if (query.has('daily')) args.push(query.get('daily') ? '--daily=' + query.get('daily') : '--daily');
   var script = query.get('script');
   if (script !== null) args.push('--script', '/run/script.txt');
 
