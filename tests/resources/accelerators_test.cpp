@@ -29,7 +29,8 @@ TEST(MainAcceleratorTable, HoldsEveryKeyOfThePlayer) {
         {v, '4', KeyPickDie1 + 3},  {v, '5', KeyPickDie1 + 4}, {v, VK_SPACE, KeyPlay},
         {v, VK_RETURN, KeyPlay},    {v, VK_DOWN, KeyNextRow},  {v, VK_RIGHT, KeyNextRow},
         {v, VK_UP, KeyPreviousRow}, {v, VK_LEFT, KeyPreviousRow}, {v, 'N', KeyNewGame},
-        {v, VK_F1, KeyAbout},       {v, 'H', KeyAdvisor},      {v | 0x80, 'M', KeySound},
+        {v, VK_F1, KeyAbout},       {v, 'H', KeyAdvisor},      {v, 'M', KeySound},
+        {v, 'D', KeyDaily},         {v | 0x80, 'C', KeyShare},
     };
     ASSERT_EQ(table.size(), expected.size());
     for (size_t i = 0; i < table.size(); ++i) {
@@ -41,7 +42,7 @@ TEST(MainAcceleratorTable, HoldsEveryKeyOfThePlayer) {
 
 // The keys' commands lie clear of every control of the three windows.
 TEST(MainAcceleratorTable, CommandsAreNoControlIdentifier) {
-    for (int command = KeyPickDie1; command <= KeySound; ++command) {
+    for (int command = KeyPickDie1; command <= KeyShare; ++command) {
         EXPECT_GT(command, SoundButton);
         EXPECT_LT(command, 0xFFFF);
     }
