@@ -3,7 +3,9 @@
 // share line copied by the key C, and the ways that start it.
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -286,6 +288,56 @@ TEST(DailyGame, ABadDateIsRefused) {
         EXPECT_EQ(run.status, 2) << date;
         EXPECT_EQ(run.err, std::string("quintroce: bad value '") + date + "' for --daily: a date YYYY-MM-DD\n");
     }
+}
+
+}  // namespace
+}  // namespace store_test
+
+namespace store_test {
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A recording of a daily game started by the key D names the moment it was
+// played in its replay line, and replays to the same dump; --review reviews
+// it on that date's dice. One of --daily=DATE names the date as well.
+TEST(DailyGame, ARecordingReplaysOnTheDateItWasPlayed) {
+    test::TempDir home;
+    const std::string recording = home.path() + "/recording.txt", original = home.path() + "/original.json";
+    // Idle at the end for a while: the dump added to the recording comes
+    // where the recorded run ended, once the last roll is over.
+    test::Run run = test::run_game("key d\n" + turns(3, "key 2\nkey Return\n", "Down") + "wait 10000\ndump " +
+                                       original + "\n",
+                                   home.path(), {"--record", recording}, 21);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string text = slurp(recording);
+    std::string first = text.substr(0, text.find('\n'));
+    std::smatch moment;
+    ASSERT_TRUE(std::regex_search(first, moment, std::regex(" --utc-start (\\d{4})-(\\d\\d)-(\\d\\d)T\\S+Z ")))
+        << first;
+    const DWORD date = std::stoul(moment[1].str() + moment[2].str() + moment[3].str());
+
+    // The replay, as its first line says, with a dump at the end.
+    std::vector<std::string> args;
+    std::istringstream words(first.substr(first.find("--headless")));
+    for (std::string word; words >> word;) args.push_back(word);
+    std::ofstream(recording, std::ios::app) << "dump " << home.path() << "/replay.json\n";
+    test::Run replay = test::run_executable(args, home.path());
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_TRUE(slurp(home.path() + "/replay.json") == slurp(original)) << "the replay ends in the recorded run's dump";
+
+    test::Run review = test::run_executable({"--review", recording}, home.path());
+    ASSERT_EQ(review.status, 0) << review.err;
+    std::string opening;
+    for (int place = 1; place <= 5; ++place) opening += std::to_string(DailyFace(date, 1, 1, place));
+    EXPECT_EQ(review.out.rfind("game 1 turn 1 roll 1 dice " + opening + ": roll die 2", 0), 0u) << review.out;
+
+    test::Run flagged = test::run_game("", home.path(), {"--daily=2026-03-03", "--record", recording}, 21);
+    ASSERT_EQ(flagged.status, 0) << flagged.err;
+    EXPECT_NE(slurp(recording).find(" --daily=2026-03-03 --utc-start "), std::string::npos) << slurp(recording);
 }
 
 }  // namespace
