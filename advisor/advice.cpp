@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "advisor/rules.h"
 #include "advisor/table_cache.h"
 #include "app/app_state.h"
 #include "app/control_map.h"
-
-enum { RowTextSize = 32 };
+#include "app/sheet_rows.h"
 
 void ReadAdvisorPosition(HWND mainWindow, AdvisorPosition* position) {
     AdvisorPosition read = {};
@@ -18,16 +18,15 @@ void ReadAdvisorPosition(HWND mainWindow, AdvisorPosition* position) {
     const int tentative = AppState.ScorePending ? (int)AppState.PendingCategory : 0;
     // Summed wide: rows whose texts are set by hand may hold any number.
     long long points = 0, upper = 0;
-    for (int category = 0; category < 15; ++category) {
+    for (int category = 0; category < CategoryCount; ++category) {
         int row = CategoryRow(category);
-        WCHAR text[RowTextSize];
-        if (row == tentative || GetDlgItemTextW(mainWindow, row, text, RowTextSize) == 0) continue;
-        WCHAR* tab = wcschr(text, L'\t');
-        if (!tab) continue;
-        int rowPoints = (int)wcstol(tab + 1, NULL, 10);
+        if (row == tentative) continue;
+        BOOL filled;
+        int rowPoints = (int)ReadRowScore(GetDlgItem(mainWindow, row), &filled);
+        if (!filled) continue;
         read.filled |= 1u << category;
         points += rowPoints;
-        if (category < 6) upper += rowPoints;
+        if (category < UpperCategoryCount) upper += rowPoints;
     }
     read.points = (int)std::clamp<long long>(points, INT_MIN, INT_MAX);
     read.subtotal = (int)std::clamp<long long>(upper, INT_MIN, INT_MAX);
@@ -100,9 +99,9 @@ void AdviseOn(const AdvisorPosition* position, AdvisorAdvice* advice) {
     }
     advice->rollsLeft = position->rollsLeft;
     advice->expected = position->points + TableValue(table, position->filled, TableSubtotal(position));
-    if (!position->facesKnown || position->filled == (1u << 15) - 1) return;
+    if (!position->facesKnown || position->filled == (1u << CategoryCount) - 1) return;
 
-    for (int category = 0; category < 15; ++category) {
+    for (int category = 0; category < CategoryCount; ++category) {
         if (position->filled & (1u << category)) continue;
         AdvisorChoice choice = {CategoryRow(category), 0, 0};
         choice.expected = ChoiceValue(position, &choice);

@@ -6,16 +6,19 @@
 
 #include <string>
 
-enum { MaxChoices = 15 + 31 };
+#include "app/sheet_rows.h"
+
+// A row for each category, or a roll of any of the 31 non-empty sets of dice.
+enum { MaxChoices = CategoryCount + (1 << DiceCount) - 1 };
 
 // A position as the main window shows it.
 struct AdvisorPosition {
     BOOL fresh;        // before the first game or after a game has ended
-    unsigned filled;   // filled categories, Ones (bit 0) to Quintro (bit 14)
+    unsigned filled;   // filled categories (bit i: category i of CategoryRow)
     int points;        // points in the filled rows
     int subtotal;      // of the filled upper rows, as their texts add up
     int rollsLeft;     // 0, 1 or 2
-    int faces[5];      // dice 1000 to 1004
+    int faces[DiceCount];  // dice 1000 to 1004
     BOOL facesKnown;   // every die shows a face from 1 to 6
 };
 

@@ -1,18 +1,19 @@
 #include "advisor/choice_text.h"
 
-#include "advisor/rules.h"
 #include "app/control_map.h"
+#include "app/sheet_rows.h"
 
-static const char* const RowLabels[15] = {
-    "Ones",     "Twos",           "Threes",         "Fours",           "Fives",
-    "Sixes",    "One Pair",       "Two Pair",       "Three Of A Kind", "Four Of A Kind",
-    "Small Straight", "Large Straight", "Full House", "Chance",       "Quintro",
-};
+// The sheet's labels are ASCII.
+static std::string Narrow(LPCWSTR text) {
+    std::string out;
+    for (; *text; ++text) out += (char)*text;
+    return out;
+}
 
 std::string ChoiceText(const AdvisorChoice* choice) {
     if (choice->scoreRow) {
-        int category = RowCategory(choice->scoreRow);
-        return std::string("score ") + (category >= 0 ? RowLabels[category] : "?");
+        bool category = RowCategory(choice->scoreRow) >= 0;
+        return std::string("score ") + (category ? Narrow(RowLabel(choice->scoreRow)) : "?");
     }
     int places[DiceCount], count = 0;
     for (int die = 0; die < DiceCount; ++die)

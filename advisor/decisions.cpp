@@ -1,16 +1,17 @@
 #include "advisor/decisions.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/app_state.h"
 #include "app/control_map.h"
+#include "app/sheet_rows.h"
 
 static WNDPROC g_mainProc;
 static std::vector<AdvisorDecision> g_decisions;
 static int g_games;
-enum { MaxWatchers = 4 };
-static DecisionListener g_listeners[MaxWatchers];
-static CommandFilter g_filters[MaxWatchers];
+static std::vector<DecisionListener> g_listeners;
+static std::vector<CommandFilter> g_filters;
 // Watching costs a read of every row and die around each action, and a
 // session's decisions would pile up: only what a reader needs is kept (the
 // strip: the decisions of the game on the screen).
@@ -40,8 +41,9 @@ static void ReadTurnState(HWND mainWindow, TurnState* state) {
 }
 
 static BOOL RowFilled(HWND mainWindow, int row) {
-    WCHAR text[32];
-    return GetDlgItemTextW(mainWindow, row, text, 32) > 0 && wcschr(text, L'\t') != NULL;
+    BOOL filled;
+    ReadRowScore(GetDlgItem(mainWindow, row), &filled);
+    return filled;
 }
 
 // The opening roll of a game, before anything is decided in it.
@@ -75,7 +77,7 @@ static void NoteChange(HWND mainWindow, const TurnState* before, const TurnState
 static LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND)
         for (CommandFilter filter : g_filters)
-            if (filter && filter(wParam)) return 0;
+            if (filter(wParam)) return 0;
     // Every action of the player reaches the main window as a command or
     // as a tap on its surface.
     const BOOL action = (g_keepAll || g_lastWanted) && (message == WM_COMMAND || message == WM_LBUTTONUP);
@@ -86,8 +88,9 @@ static LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPAR
         ReadTurnState(window, &after);
         NoteChange(window, &before, &after);
     }
-    for (DecisionListener listener : g_listeners)
-        if (listener) listener();
+    // A copy: a listener may subscribe another while it is told.
+    const std::vector<DecisionListener> listeners = g_listeners;
+    for (DecisionListener listener : listeners) listener();
     return result;
 }
 
@@ -103,22 +106,21 @@ void WantLastDecision(BOOL wanted) {
     if (!wanted && !g_keepAll) g_decisions.clear();
 }
 
-// Each one once: a new main window of the same process finds its watchers
-// already there.
-template <class Watcher>
-static void AddWatcher(Watcher (&watchers)[MaxWatchers], Watcher watcher) {
-    for (Watcher& slot : watchers) {
-        if (slot == watcher) return;
-        if (!slot) {
-            slot = watcher;
-            return;
-        }
-    }
+template <typename Subscriber>
+static void Subscribe(std::vector<Subscriber>& list, Subscriber subscriber) {
+    if (subscriber && std::find(list.begin(), list.end(), subscriber) == list.end()) list.push_back(subscriber);
 }
 
-void ListenToMainWindow(DecisionListener listener) { AddWatcher(g_listeners, listener); }
+template <typename Subscriber>
+static void Unsubscribe(std::vector<Subscriber>& list, Subscriber subscriber) {
+    list.erase(std::remove(list.begin(), list.end(), subscriber), list.end());
+}
 
-void FilterMainCommands(CommandFilter filter) { AddWatcher(g_filters, filter); }
+void ListenToMainWindow(DecisionListener listener) { Subscribe(g_listeners, listener); }
+void StopListeningToMainWindow(DecisionListener listener) { Unsubscribe(g_listeners, listener); }
+
+void FilterMainCommands(CommandFilter filter) { Subscribe(g_filters, filter); }
+void StopFilteringMainCommands(CommandFilter filter) { Unsubscribe(g_filters, filter); }
 
 int DecisionCount(void) { return (int)g_decisions.size(); }
 

@@ -31,12 +31,15 @@ const AdvisorDecision* DecisionAt(int index);
 // against it, in expected points (waits for the table on first use).
 void ReviewDecision(const AdvisorDecision* decision, AdvisorChoice* best, double* chosen, double* loss);
 
-// Called after each message the main window has handled (each listener
-// and filter is added once; they run in the order they were added).
+// Called after each message the main window has handled, every listener in
+// the order they came; one that listens already is not added twice.
 typedef void (*DecisionListener)(void);
 void ListenToMainWindow(DecisionListener listener);
+void StopListeningToMainWindow(DecisionListener listener);
 
-// Sees each command before the main window: TRUE takes it, and the main
-// window never gets it (the advisor's own keys).
+// Sees each command before the main window, in the order the filters came:
+// the first that returns TRUE takes it, and the main window never gets it
+// (the advisor's own keys).
 typedef BOOL (*CommandFilter)(WPARAM command);
 void FilterMainCommands(CommandFilter filter);
+void StopFilteringMainCommands(CommandFilter filter);

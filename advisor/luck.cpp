@@ -5,9 +5,10 @@
 
 #include "advisor/rules.h"
 #include "advisor/table_cache.h"
+#include "app/sheet_rows.h"
 #include "game/scoring.h"
 
-enum { AllFilled = (1 << 15) - 1 };
+enum { AllFilled = (1 << CategoryCount) - 1 };
 
 int ScoreAfterDecision(const AdvisorDecision* decision, unsigned* filled) {
     const AdvisorPosition& p = decision->position;

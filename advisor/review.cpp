@@ -10,8 +10,9 @@
 #include "advisor/table_cache.h"
 #include "app/app_state.h"
 #include "app/control_map.h"
+#include "app/sheet_rows.h"
 
-enum { AllFilled = (1 << 15) - 1 };
+enum { AllFilled = (1 << CategoryCount) - 1 };
 
 // One decision with its verdict.
 struct ReviewedDecision {
@@ -91,12 +92,13 @@ std::string ReviewText(void) {
         }
         out += game + Format(": total expected loss %.4f\n", account.loss);
         LuckUnits luck;
-        if (account.end == Finished)
+        if (account.end == Finished) {
             out += game + Format(": final score %.0f against %.4f expected\n", account.score, fresh);
-        if (LuckUnitsOf(account, 4, &luck))
-            out += game + ": " + UnitsText(luck.expected, 4, false) + " expected, " + UnitsText(luck.lost, 4, false) +
-                   " lost, luck " + UnitsText(luck.luck, 4, true) + "\n";
-        else if (account.end == InProgress)
+            // A game watched from its opening roll also shows its luck.
+            if (LuckUnitsOf(account, 4, &luck))
+                out += game + ": " + UnitsText(luck.expected, 4, false) + " expected, " +
+                       UnitsText(luck.lost, 4, false) + " lost, luck " + UnitsText(luck.luck, 4, true) + "\n";
+        } else if (account.end == InProgress)
             out += game + Format(": not finished, %.0f points so far, %.4f expected at the start\n", account.score, fresh);
         else
             out += game + Format(": left unfinished with %.0f points, %.4f expected at the start\n", account.score, fresh);

@@ -1,20 +1,17 @@
-// The optimal player's means by category, kept beside the advisor's table in
-// a small file of their own (advisor-row-means), keyed by the fingerprint of
-// the table they were carried forward on, written and trusted as the table
-// is (cache_files.h). A file that is damaged, of another version or of
-// another table is computed again and replaced.
+// The optimal player's means by category for this game, kept beside the
+// advisor's table in a file of their own (advisor-row-means, in the format
+// of advisor/core/row_means_file.h), keyed by the fingerprint of the table
+// they were carried forward on and written and trusted as the table is
+// (cache_file.h). A file that is not trusted is computed again and replaced.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "advisor/forward_pass.h"
+#include "advisor/core/row_means_file.h"
 
-// The file beside the table's.
+// The file beside the table's; empty when the user has no home.
 std::string RowMeansCachePath(void);
-
-// A fingerprint of everything in the table.
-uint64_t AdvisorTableFingerprint(const AdvisorTable& table);
 
 bool LoadRowMeans(const std::string& path, uint64_t tableFingerprint, AdvisorRowMeans* means);
 // Writes the means to `path`, replacing the file at once; false when it cannot.

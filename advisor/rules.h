@@ -1,29 +1,8 @@
-// A rule set for the advisor: the categories with the points of every roll,
-// which of them make the upper subtotal, and the upper bonus.
+// This game's own rules for the advisor: its fifteen categories in sheet
+// order (category i is the row CategoryRow(i)), scored as the game scores
+// them, and the upper bonus of the sheet.
 #pragma once
 
-#include "advisor/dice_sets.h"
+#include "advisor/core/rules.h"
 
-enum { MaxCategories = 15 };
-
-// The points that five faces earn in one category (0 to the category count - 1).
-typedef long (*FacesScoreProc)(const int faces[5], int category);
-
-struct AdvisorRules {
-    int categories;
-    bool upper[MaxCategories];          // its points count towards the upper subtotal
-    int bonusThreshold;                 // the upper subtotal that earns the bonus, at most 64
-    int bonusPoints;
-    unsigned char points[MaxCategories][RollCount];  // by category and five-dice multiset
-};
-
-// Scores every roll of every category with `score`. `upper` lists the
-// categories of the upper subtotal.
-AdvisorRules MakeRules(int categories, FacesScoreProc score, const bool upper[], int bonusThreshold, int bonusPoints);
-
-// This game's own rules: the fifteen rows in sheet order, Ones to Sixes then
-// One Pair to Quintro, and 50 points when the upper subtotal exceeds 63.
 const AdvisorRules& GameRules(void);
-// The row identifier of category `category` of GameRules() and back (-1 for no category row).
-int CategoryRow(int category);
-int RowCategory(int rowId);

@@ -7,7 +7,7 @@
 #include "advisor/record_decisions.h"
 #include "app/app_state.h"
 #include "app/control_map.h"
-#include "game/daily_game.h"
+#include "app/daily_date.h"
 #include "game/game_record.h"
 #include "store/settings_store.h"
 

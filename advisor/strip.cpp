@@ -8,13 +8,12 @@
 #include "advisor/luck.h"
 #include "app/app_state.h"
 #include "app/control_map.h"
-#include "game/daily_game.h"
+#include "app/daily_date.h"
 #include "store/settings_store.h"
 
 enum { StripHeight = 40, LineHeight = 12, StripMargin = 3, StripTextSize = 64 };
 
 static const WCHAR StripClass[] = TEXT("AdvisorStrip");
-static const WCHAR StoreKey[] = TEXT("SOFTWARE\\QuintroCE");
 static const WCHAR ShownValue[] = TEXT("AdvisorShown");
 
 static HWND g_strip;
@@ -24,13 +23,15 @@ static BOOL g_wanted;  // the player's choice, as the store keeps it
 // A daily game shows the strip whatever the choice: it names the date there.
 static BOOL DailyOnScreen(void) { return AppState.DailyDate && AppState.GameStarted; }
 
-// The choice as the review writes it; the words are ASCII.
-static void DescribeChoice(const AdvisorChoice* choice, WCHAR* text, int size) {
-    std::string words = ChoiceText(choice);
+// ASCII words as a line of the strip, cut to fit.
+static void WidenWords(const std::string& words, WCHAR* text, int size) {
     int length = 0;
-    for (; length < size - 1 && length < (int)words.size(); ++length) text[length] = (WCHAR)words[(size_t)length];
+    for (; length < size - 1 && length < static_cast<int>(words.size()); ++length) text[length] = (WCHAR)words[length];
     text[length] = 0;
 }
+
+// The choice as the review writes it.
+static void DescribeChoice(const AdvisorChoice* choice, WCHAR* text, int size) { WidenWords(ChoiceText(choice), text, size); }
 
 // Points with one decimal, as the layer's wsprintfW has no floating point.
 static void FormatPoints(double points, WCHAR* text) {
@@ -79,10 +80,7 @@ static void PaintStrip(HWND window) {
         LuckUnits units = RoundLuck(luck, 1);
         std::string words = "Expected " + UnitsText(units.expected, 1, false) + ", lost " +
                             UnitsText(units.lost, 1, false) + ", luck " + UnitsText(units.luck, 1, true);
-        int length = 0;
-        for (; length < StripTextSize - 1 && length < (int)words.size(); ++length)
-            lines[1][length] = (WCHAR)words[(size_t)length];
-        lines[1][length] = 0;
+        WidenWords(words, lines[1], StripTextSize);
     }
     if (last) {
         AdvisorChoice best;
@@ -188,13 +186,12 @@ void OpenAdvisor(HWND mainWindow) {
     WatchDecisions(mainWindow);
     ListenToMainWindow(RepaintStrip);
     FilterMainCommands(StripCommand);
-    DWORD shown = 0;
-    g_wanted = RegReadDword(HKEY_CURRENT_USER, StoreKey, ShownValue, &shown) && shown;
+    g_wanted = LoadValue(ShownValue) != 0;
     if (g_wanted || DailyOnScreen()) ShowStrip(TRUE);
 }
 
 void ToggleAdvisorStrip(void) {
     g_wanted = !g_wanted;
     ShowStrip(g_wanted || DailyOnScreen());
-    RegWriteDword(HKEY_CURRENT_USER, StoreKey, ShownValue, g_wanted ? 1 : 0);
+    SaveValue(ShownValue, g_wanted ? 1 : 0);
 }

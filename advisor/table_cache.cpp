@@ -1,120 +1,33 @@
 #include "advisor/table_cache.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
 #include "advisor/cache_file.h"
-
-namespace {
-
-const char kMagic[16] = "QuintroCE table";
-const uint32_t kFormatVersion = 1;
-
-struct Header {
-    char magic[16];
-    uint32_t version;
-    uint32_t categories;
-    uint32_t subtotals;
-    uint32_t endianCheck;  // 0x01020304 as written by this machine
-    uint64_t rules;        // fingerprint of the rules the table was solved for
-    uint64_t values;
-    uint64_t checksum;     // of everything after the header
-};
-
-// FNV-1a, 64 bits.
-uint64_t Hash(const void* data, size_t size, uint64_t hash = 14695981039346656037ull) {
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-    return hash;
-}
-
-uint64_t RulesFingerprint(const AdvisorRules& rules) {
-    int32_t numbers[3] = {rules.categories, rules.bonusThreshold, rules.bonusPoints};
-    uint64_t hash = Hash(numbers, sizeof numbers);
-    for (int category = 0; category < rules.categories; ++category) {
-        unsigned char upper = rules.upper[category] ? 1 : 0;
-        hash = Hash(&upper, 1, hash);
-        hash = Hash(rules.points[category], RollCount, hash);
-    }
-    return hash;
-}
-
-uint64_t Checksum(const AdvisorTable& table) {
-    uint64_t hash = Hash(table.values.data(), table.values.size() * sizeof(double));
-    return Hash(table.highestSubtotal.data(), table.highestSubtotal.size() * sizeof(short), hash);
-}
-
-Header HeaderFor(const AdvisorRules& rules, const AdvisorTable& table) {
-    Header header;
-    std::memset(&header, 0, sizeof header);
-    std::memcpy(header.magic, kMagic, sizeof kMagic);
-    header.version = kFormatVersion;
-    header.categories = (uint32_t)table.categories;
-    header.subtotals = (uint32_t)table.subtotals;
-    header.endianCheck = 0x01020304u;
-    header.rules = RulesFingerprint(rules);
-    header.values = table.values.size();
-    header.checksum = Checksum(table);
-    return header;
-}
-
-// The most points a game can score: every category at its best, and the
-// bonus. No value of the table can lie outside 0 to this.
-double HighestScore(const AdvisorRules& rules) {
-    double highest = rules.bonusPoints;
-    for (int category = 0; category < rules.categories; ++category)
-        highest += *std::max_element(rules.points[category], rules.points[category] + RollCount);
-    return highest;
-}
-
-// The checksum finds accidents only; anyone who can write the file can also
-// make it match, so the values must make sense on their own.
-bool ValuesPossible(const AdvisorTable& table, const AdvisorRules& rules) {
-    const double highest = HighestScore(rules);
-    for (double value : table.values)
-        if (!std::isfinite(value) || value < 0 || value > highest) return false;
-    for (short subtotal : table.highestSubtotal)
-        if (subtotal < 0 || subtotal >= table.subtotals) return false;
-    return true;
-}
-
-}  // namespace
+#include "advisor/rules.h"
 
 bool LoadAdvisorTable(const std::string& path, const AdvisorRules& rules, AdvisorTable* table) {
-    const uint64_t states = uint64_t(1) << rules.categories;
-    const uint64_t subtotals = (uint64_t)rules.bonusThreshold + 1;
-    Header header;
+    TableFileHeader header;
     AdvisorTable loaded;
-    loaded.categories = rules.categories;
-    loaded.subtotals = (int)subtotals;
-    loaded.values.resize(states * subtotals);
-    loaded.highestSubtotal.resize(states);
-    const FileSpan spans[] = {
-        {&header, sizeof header},
-        {loaded.values.data(), loaded.values.size() * sizeof(double)},
-        {loaded.highestSubtotal.data(), loaded.highestSubtotal.size() * sizeof(short)},
-    };
-    if (!ReadFileWhole(path, spans, sizeof spans / sizeof spans[0])) return false;
-    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kFormatVersion ||
-        header.endianCheck != 0x01020304u || header.categories != (uint32_t)rules.categories ||
-        header.subtotals != subtotals || header.values != states * subtotals || header.rules != RulesFingerprint(rules))
-        return false;
-    if (Checksum(loaded) != header.checksum || !ValuesPossible(loaded, rules)) return false;
+    TableFileSpan parts[TableFileParts];
+    PrepareTableFileRead(rules, &header, &loaded, parts);
+    FileSpan spans[TableFileParts];
+    for (int i = 0; i < TableFileParts; ++i) spans[i] = {parts[i].data, parts[i].size};
+    if (!ReadFileWhole(path, spans, TableFileParts)) return false;
+    if (!TableFileAccepted(rules, header, loaded)) return false;
     *table = std::move(loaded);
     return true;
 }
 
 bool SaveAdvisorTable(const std::string& path, const AdvisorRules& rules, const AdvisorTable& table) {
-    Header header = HeaderFor(rules, table);
-    const FilePiece pieces[] = {
-        {&header, sizeof header},
-        {table.values.data(), table.values.size() * sizeof(double)},
-        {table.highestSubtotal.data(), table.highestSubtotal.size() * sizeof(short)},
-    };
-    return ReplaceFileWhole(path, pieces, sizeof pieces / sizeof pieces[0]);
+    TableFileHeader header;
+    TableFilePiece parts[TableFileParts];
+    PrepareTableFileWrite(rules, table, &header, parts);
+    FilePiece pieces[TableFileParts];
+    for (int i = 0; i < TableFileParts; ++i) pieces[i] = {parts[i].data, parts[i].size};
+    return ReplaceFileWhole(path, pieces, TableFileParts);
 }
 
 const AdvisorTable& GameTable(void) {
@@ -124,7 +37,15 @@ const AdvisorTable& GameTable(void) {
         const std::string path = AdvisorCachePath();
         if (!path.empty() && LoadAdvisorTable(path, GameRules(), &table)) return;
         table = SolveTable(GameRules(), 0);
-        if (!path.empty()) SaveAdvisorTable(path, GameRules(), table);
+        // Said once, as the registry says a failed save: the advice still
+        // works, solved again at the next start. A directory refused as
+        // unsafe has been named already, with no errno of its own.
+        errno = 0;
+        if (!path.empty() && !SaveAdvisorTable(path, GameRules(), table) && errno != 0) {
+            const int error = errno;
+            std::fprintf(stderr, "quintroce: cannot save the advisor's table to %s: %s\n", path.c_str(),
+                         std::strerror(error));
+        }
     });
     return table;
 }

@@ -1,14 +1,14 @@
 // The table of this game's rules, solved once per user and kept in
-// $XDG_CACHE_HOME/quintroce (default ~/.cache/quintroce) with a format
-// version, the rules it was solved for and a checksum. A file that is
-// damaged, of another version or of other rules, holds values no game can
-// score, is no regular file, or lies in a directory that someone else can
-// write is solved again and replaced, never trusted.
+// $XDG_CACHE_HOME/quintroce (default ~/.cache/quintroce) in the table's file
+// format (advisor/core/table_file.h), read and written through the system's
+// side of the cache (cache_file.h). A file that does not read back whole and
+// made for these rules, is no regular file, or lies in a directory that
+// someone else can write is solved again and replaced, never trusted.
 #pragma once
 
 #include <string>
 
-#include "advisor/solver.h"
+#include "advisor/core/table_file.h"
 
 // The file of the cached table; empty when the user has no home.
 std::string AdvisorCachePath(void);

@@ -1,5 +1,5 @@
 #include "app/app_state.h"
-#include "app/shell.h"
+#include "app/pump.h"
 
 void PumpMessages(void) {
     MSG msg;

@@ -1,8 +1,10 @@
 // The application shell: start-up, the single-instance rule, the control
-// classes and two helpers the other subsystems use.
+// classes and the message loop.
 #pragma once
 
 #include <windows.h>
+
+#include "app/pump.h"
 
 HANDLE AcquireSingleInstance(LPCWSTR mutexName);
 ATOM RegisterDiceClass(void);
@@ -23,12 +25,3 @@ int PrintHistoryPath(void);
 int PrintDailyShare(void);
 // The message loop, until the quit message.
 void RunMessageLoop(void);
-
-// Handles every pending message now, without waiting.
-void PumpMessages(void);
-// Handles one message taken from the queue as both loops do: the main
-// window's keys first, then the dialog manager, then the window itself.
-void HandleMessage(MSG* msg);
-
-// A control's top-left corner in the client coordinates of the main window.
-BOOL GetControlOrigin(int controlId, POINT* origin);

@@ -4,9 +4,9 @@
 #include "app/app_state.h"
 #include "app/control_map.h"
 #include "app/shell.h"
-#include "game/daily_game.h"
+#include "app/daily_date.h"
 #include "game/turn_controller.h"
-#include "store/game_in_progress.h"
+#include "game/kept_game.h"
 
 #include <winlayer.h>
 

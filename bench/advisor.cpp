@@ -27,7 +27,7 @@
 #include <string>
 
 #include "advisor/advice.h"
-#include "advisor/forward_pass.h"
+#include "advisor/core/forward_pass.h"
 #include "advisor/rules.h"
 #include "advisor/table_cache.h"
 

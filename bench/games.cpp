@@ -21,7 +21,7 @@
 #include "app/control_map.h"
 #include "app/shell.h"
 #include "kernel/random.h"
-#include "runtime/in_process.h"
+#include "host/headless/in_process.h"
 #include "runtime/runtime.h"
 #include "support/player.h"
 #include "support/proc.h"

@@ -21,7 +21,8 @@
 
 #include "app/app_state.h"
 #include "app/shell.h"
-#include "runtime/in_process.h"
+#include "game/score_sheet.h"
+#include "host/headless/in_process.h"
 #include "store/settings_store.h"
 
 namespace {
@@ -86,8 +87,8 @@ double median(std::vector<double> samples) {
 void one_game(DWORD score) {
     AppState.HighScore = (LONG)LoadHighScore();
     AppState.SoundOff = LoadSoundOff();
-    UpdateHighestLeftSide();
-    UpdateHighestRightSide();
+    UpdateHighestLeftSide(GetUpperSubtotal());
+    UpdateHighestRightSide(GetLowerTotal());
     CountGamePlayed();
     SaveHighScore(score);
     SaveSoundOff(AppState.SoundOff);

@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/control_map.h"
-#include "app/shell.h"
+#include "app/pump.h"
 
 static BOOL MoveDie(HWND die, int id, LONG top) {
     POINT corner;

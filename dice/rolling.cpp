@@ -3,8 +3,8 @@
 #include "app/app_state.h"
 #include "app/control_map.h"
 #include "app/reduced_motion.h"
+#include "app/sheet_rows.h"
 #include "dice/daily_dice.h"
-#include "game/scoring.h"
 #include "sound/game_sound.h"
 
 enum { FrameMs = 33, SettleMs = 20, FaceTextSize = 32 };
@@ -30,10 +30,11 @@ LPCWSTR RandomFaceText(LONG n) {
 // score not counted.
 static int TurnOfGame(void) {
     int filled = 0;
-    for (int row = OnesRow; row <= QuintroRow; ++row) {
-        if (row == BonusRow || (AppState.ScorePending && (int)AppState.PendingCategory == row)) continue;
-        WCHAR text[FaceTextSize];
-        if (GetDlgItemTextW(AppState.MainWindow, row, text, FaceTextSize) > 0 && wcschr(text, u'\t')) ++filled;
+    for (int category = 0; category < CategoryCount; ++category) {
+        int row = CategoryRow(category);
+        BOOL scored = FALSE;
+        ReadRowScore(GetDlgItem(AppState.MainWindow, row), &scored);
+        if (scored && !(AppState.ScorePending && (int)AppState.PendingCategory == row)) ++filled;
     }
     return filled + 1;
 }
@@ -116,7 +117,13 @@ BOOL AnyPicked(HWND dialog) {
     return 0;
 }
 
+// Five dice showing one face, from 1 to 6 (a die whose text is no face
+// matches nothing), make a Quintro.
 BOOL CheckFiveOfAKind(void) {
-    if (CategoryScore(AppState.MainWindow, QuintroRow) == 50) PlayGameSound(TEXT("QUINTROSOUND"));
+    int face = (int)GetDlgItemInt(AppState.MainWindow, FirstDie, NULL, TRUE);
+    BOOL five = face >= 1 && face <= 6;
+    for (int id = FirstDie + 1; id < FirstDie + DiceCount && five; ++id)
+        if ((int)GetDlgItemInt(AppState.MainWindow, id, NULL, TRUE) != face) five = FALSE;
+    if (five) PlayGameSound(TEXT("QUINTROSOUND"));
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/control_map.h"
+#include "app/sheet_rows.h"
 
 static WCHAR Record[GameRecordSize];
 static int RecordLength;
@@ -55,15 +56,13 @@ BOOL SetGameRecord(LPCWSTR record) {
 }
 
 WCHAR RowLetter(int rowId) {
-    if (rowId >= OnesRow && rowId <= SixesRow) return (WCHAR)(u'a' + (rowId - OnesRow));
-    if (rowId >= OnePairRow && rowId <= QuintroRow) return (WCHAR)(u'g' + (rowId - OnePairRow));
-    return 0;
+    int category = RowCategory(rowId);
+    return category < 0 ? 0 : (WCHAR)(u'a' + category);
 }
 
 int RowOfLetter(WCHAR letter) {
-    if (letter >= u'a' && letter <= u'f') return OnesRow + (letter - u'a');
-    if (letter >= u'g' && letter <= u'o') return OnePairRow + (letter - u'g');
-    return 0;
+    if (letter < u'a' || letter >= u'a' + CategoryCount) return 0;
+    return CategoryRow(letter - u'a');
 }
 
 static BOOL ReadFaces(LPCWSTR text, int length, int* at, WCHAR* faces) {
@@ -107,7 +106,7 @@ BOOL ParseGameRecord(LPCWSTR text, int length, DWORD* rowsChosen, int* rollsInLa
         if (at == length) break;  // the unfinished turn of a game in progress
         if (text[at] != u':' || at + 1 >= length) return FALSE;
         int row = RowOfLetter(text[at + 1]);
-        int bit = row <= SixesRow ? row - OnesRow : 6 + (row - OnePairRow);
+        int bit = RowCategory(row);
         if (row == 0 || (rows & (1u << bit))) return FALSE;
         rows |= 1u << bit;
         rolls = 0;

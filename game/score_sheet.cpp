@@ -2,19 +2,10 @@
 
 #include "app/app_state.h"
 #include "app/control_map.h"
+#include "app/sheet_rows.h"
 #include "game/scoring.h"
 
-enum { RowTextSize = 32, UpperBonusThreshold = 63, UpperBonus = 50, CategoryRows = 15 };
-
-LONG ReadRowScore(HWND row, BOOL* filled) {
-    WCHAR text[RowTextSize];
-    *filled = 0;
-    if (GetWindowTextW(row, text, RowTextSize) == 0) return 0;
-    WCHAR* tab = wcschr(text, TEXT('\t'));
-    if (!tab) return 0;
-    *filled = 1;
-    return (LONG)wcstol(tab + 1, NULL, 10);
-}
+enum { RowTextSize = 32 };
 
 BOOL PlaceTentative(HWND row, int rowId) {
     WCHAR text[RowTextSize];
@@ -33,9 +24,7 @@ BOOL PlaceTentative(HWND row, int rowId) {
 BOOL ClearTentative(HWND row) {
     WCHAR text[RowTextSize];
     if (GetWindowTextW(row, text, RowTextSize) == 0) return FALSE;
-    WCHAR* tab = wcschr(text, TEXT('\t'));
-    if (!tab) return FALSE;
-    *tab = 0;
+    if (!SplitRowText(text)) return FALSE;
     SetWindowTextW(row, text);
     return TRUE;
 }
@@ -60,7 +49,7 @@ BOOL UpdateTotals(HWND dialog) {
         if (filled) filledRows++;
     }
     upper = ClampToLong(upperSum);
-    if (upper > UpperBonusThreshold) bonus = UpperBonus;
+    if (upper >= BonusSubtotal) bonus = UpperBonus;
     for (int id = OnePairRow; id <= QuintroRow; ++id) {
         lowerSum += ReadRowScore(GetDlgItem(dialog, id), &filled);
         if (filled) filledRows++;
@@ -75,7 +64,7 @@ BOOL UpdateTotals(HWND dialog) {
     }
     wsprintfW(text, TEXT("Score \t%d"), (int)ClampToLong(upperSum + bonus + lowerSum));
     SetDlgItemTextW(dialog, ScoreRow, text);
-    return filledRows == CategoryRows ? 1 : 0;
+    return filledRows == CategoryCount ? 1 : 0;
 }
 
 LONG GetTotalScore(void) {
@@ -91,34 +80,23 @@ LONG GetUpperSubtotal(void) {
 LONG GetLowerTotal(void) { return ClampToLong((LONGLONG)GetTotalScore() - GetUpperSubtotal()); }
 
 BOOL ResetScoreSheet(HWND dialog) {
-    static const struct {
-        int id;
-        LPCWSTR label;
-    } rows[] = {
-        {1006, TEXT("Ones")},          {1007, TEXT("Twos")},           {1008, TEXT("Threes")},
-        {1009, TEXT("Fours")},         {1010, TEXT("Fives")},          {1011, TEXT("Sixes")},
-        {1012, TEXT("Bonus")},         {1022, TEXT("SubTotal")},       {1023, TEXT("Score")},
-        {1013, TEXT("One Pair")},      {1014, TEXT("Two Pair")},       {1015, TEXT("Three Of A Kind")},
-        {1016, TEXT("Four Of A Kind")}, {1017, TEXT("Small Straight")}, {1018, TEXT("Large Straight")},
-        {1019, TEXT("Full House")},    {1020, TEXT("Chance")},         {1021, TEXT("Quintro")},
-    };
+    // The upper rows and their totals first, then the lower rows.
+    static const int rows[] = {OnesRow,  OnesRow + 1, OnesRow + 2, OnesRow + 3, OnesRow + 4, SixesRow,
+                               BonusRow, SubTotalRow, ScoreRow};
     AppState.PendingCategory = 0;
     for (int id = FirstDie; id < FirstDie + DiceCount; ++id) ShowWindow(GetDlgItem(dialog, id), SW_SHOWNORMAL);
-    for (const auto& row : rows) SetDlgItemTextW(dialog, row.id, row.label);
+    for (int id : rows) SetDlgItemTextW(dialog, id, RowLabel(id));
+    for (int id = OnePairRow; id <= QuintroRow; ++id) SetDlgItemTextW(dialog, id, RowLabel(id));
     return TRUE;
 }
 
 int NeighbourOpenRow(HWND dialog, int fromRow, BOOL forward) {
-    static const int SheetOrder[] = {1006, 1007, 1008, 1009, 1010, 1011, 1013, 1014,
-                                     1015, 1016, 1017, 1018, 1019, 1020, 1021};
-    const int count = (int)(sizeof SheetOrder / sizeof SheetOrder[0]);
-    int at = forward ? -1 : count;
-    for (int i = 0; i < count; ++i)
-        if (SheetOrder[i] == fromRow) at = i;
-    for (at += forward ? 1 : -1; at >= 0 && at < count; at += forward ? 1 : -1) {
+    int at = RowCategory(fromRow);
+    if (at < 0) at = forward ? -1 : CategoryCount;
+    for (at += forward ? 1 : -1; at >= 0 && at < CategoryCount; at += forward ? 1 : -1) {
         BOOL filled;
-        ReadRowScore(GetDlgItem(dialog, SheetOrder[at]), &filled);
-        if (!filled) return SheetOrder[at];
+        ReadRowScore(GetDlgItem(dialog, CategoryRow(at)), &filled);
+        if (!filled) return CategoryRow(at);
     }
     return 0;
 }

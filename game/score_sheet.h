@@ -4,7 +4,8 @@
 
 #include <windows.h>
 
-LONG ReadRowScore(HWND row, BOOL* filled);
+#include "app/sheet_rows.h"
+
 BOOL PlaceTentative(HWND row, int rowId);
 BOOL ClearTentative(HWND row);
 BOOL UpdateTotals(HWND dialog);

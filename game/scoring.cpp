@@ -40,7 +40,7 @@ LONG FacesScore(const int faces[DiceCount], int rowId) {
     for (int face = 1; face <= 6; ++face) sum += face * Count(counts, face);
 
     if (rowId >= OnesRow && rowId <= SixesRow) {
-        int face = rowId - 1005;
+        int face = rowId - OnesRow + 1;
         return face * Count(counts, face);
     }
     switch (rowId) {

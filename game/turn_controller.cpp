@@ -2,13 +2,15 @@
 
 #include "app/app_state.h"
 #include "app/control_map.h"
+#include "app/pump.h"
 #include "app/reduced_motion.h"
-#include "app/shell.h"
 #include "dialogs/about_dialog.h"
 #include "dice/die_control.h"
 #include "dice/rolling.h"
-#include "game/daily_game.h"
+#include "app/daily_date.h"
+#include "store/daily_result.h"
 #include "game/game_record.h"
+#include "game/kept_game.h"
 #include "game/score_sheet.h"
 #include "sound/game_sound.h"
 #include "store/game_in_progress.h"
@@ -149,8 +151,8 @@ static void EndGame(void) {
     AppState.RollCount = GameOverMark;
     DisablePlay();
     KeepFinishedGame();
-    UpdateHighestLeftSide();
-    UpdateHighestRightSide();
+    UpdateHighestLeftSide(GetUpperSubtotal());
+    UpdateHighestRightSide(GetLowerTotal());
     CountGamePlayed();
     if (CompareWithStored(GetTotalScore(), (DWORD)AppState.HighScore) > 0) {
         PlayGameSound(TEXT("HIGHSCORE"));

@@ -15,5 +15,5 @@ int HitTestZones(LPARAM point);
 void InstallBannerZones(HWND banner);
 
 // Starts the daily game of `date` (YYYYMMDD): the date's result when it is
-// the first started on that date, else practice (game/daily_game.h).
+// the first started on that date, else practice (store/daily_result.h).
 void StartDailyGame(DWORD date);

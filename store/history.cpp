@@ -5,6 +5,7 @@
 
 #include "app/app_state.h"
 #include "app/control_map.h"
+#include "app/sheet_rows.h"
 #include "game/game_record.h"
 #include "game/score_sheet.h"
 #include "store/problem_report.h"
@@ -25,8 +26,6 @@ BOOL GetHistoryPath(WCHAR* path, BOOL create) {
     return TRUE;
 }
 
-// The row of the sheet at a sheet position: Ones to Sixes, One Pair to Quintro.
-static int RowAt(int position) { return position < 6 ? OnesRow + position : OnePairRow + (position - 6); }
 
 static int AppendNumber(char* out, int at, LONG value) {
     char digits[12];
@@ -77,15 +76,15 @@ int FormatHistoryLine(char* line, int size) {
     LONG rows[HistoryRowCount];
     BOOL filled[HistoryRowCount];
     for (int i = 0; i < HistoryRowCount; ++i) {
-        rows[i] = ReadRowScore(GetDlgItem(AppState.MainWindow, RowAt(i)), &filled[i]);
-        if (AppState.ScorePending && (int)AppState.PendingCategory == RowAt(i)) filled[i] = FALSE;
+        rows[i] = ReadRowScore(GetDlgItem(AppState.MainWindow, CategoryRow(i)), &filled[i]);
+        if (AppState.ScorePending && (int)AppState.PendingCategory == CategoryRow(i)) filled[i] = FALSE;
         if (!filled[i]) rows[i] = 0;
-        if (i < 6)
+        if (i < UpperCategoryCount)
             upper += rows[i];
         else
             lower += rows[i];
     }
-    LONG bonus = upper > 63 ? 50 : 0;
+    LONG bonus = upper >= BonusSubtotal ? UpperBonus : 0;
     line[at++] = ',';
     at = AppendNumber(line, at, upper + bonus + lower);
     line[at++] = ',';
@@ -240,7 +239,7 @@ BOOL ParseHistoryLine(const char* line, int length, HistoryGame* game) {
     if (SplitFields(line, length, fields, HistoryFieldCount + 1) != HistoryFieldCount) return FALSE;
     if (!IsEndedTime(&fields[0]) || !IsDailyDate(&fields[19])) return FALSE;
     if (!ReadNumber(&fields[1], 999, &game->Score) || !ReadNumber(&fields[2], 999, &game->UpperSubtotal) ||
-        !ReadNumber(&fields[3], 50, &game->Bonus))
+        !ReadNumber(&fields[3], UpperBonus, &game->Bonus))
         return FALSE;
     // Only a daily result may have been left with rows open.
     const BOOL daily = fields[19].Length > 0;
@@ -251,13 +250,13 @@ BOOL ParseHistoryLine(const char* line, int length, HistoryGame* game) {
         if (daily && fields[4 + i].Length == 0) continue;
         if (!ReadNumber(&fields[4 + i], HighestRowScore, &game->Rows[i])) return FALSE;
         game->RowsFilled |= 1u << i;
-        if (i < 6)
+        if (i < UpperCategoryCount)
             upper += game->Rows[i];
         else
             lower += game->Rows[i];
     }
     game->Finished = game->RowsFilled == (1u << HistoryRowCount) - 1;
-    LONG bonus = upper > 63 ? 50 : 0;
+    LONG bonus = upper >= BonusSubtotal ? UpperBonus : 0;
     if (upper != game->UpperSubtotal || bonus != game->Bonus || upper + bonus + lower != game->Score) return FALSE;
     if (fields[20].Length == 0 || !IsRecord(&fields[21], !game->Finished, game->RowsFilled)) return FALSE;
     game->Ended = fields[0].Text;

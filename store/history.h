@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
-enum { HistoryRowCount = 15, HistoryFieldCount = 22 };
+#include "app/sheet_rows.h"
+
+enum { HistoryRowCount = CategoryCount, HistoryFieldCount = 22 };
 
 // One line as read: numbers, and the texts as they stand in the file
 // (valid only during the callback that gets them).

@@ -1,8 +1,6 @@
 #include "store/settings_store.h"
 
-#include "game/score_sheet.h"
-
-static const WCHAR StoreKey[] = TEXT("SOFTWARE\\QuintroCE");
+const WCHAR StoreKey[] = TEXT("SOFTWARE\\QuintroCE");
 
 BOOL RegReadDword(HKEY root, LPCWSTR subKey, LPCWSTR valueName, DWORD* data) {
     HKEY key = 0;
@@ -25,12 +23,12 @@ BOOL RegWriteDword(HKEY root, LPCWSTR subKey, LPCWSTR valueName, DWORD data) {
     return result == ERROR_SUCCESS;
 }
 
-static DWORD LoadValue(LPCWSTR name) {
+DWORD LoadValue(LPCWSTR name) {
     DWORD value;
     return RegReadDword(HKEY_CURRENT_USER, StoreKey, name, &value) ? value : 0;
 }
 
-static BOOL SaveValue(LPCWSTR name, DWORD value) {
+BOOL SaveValue(LPCWSTR name, DWORD value) {
     return RegWriteDword(HKEY_CURRENT_USER, StoreKey, name, value) ? 1 : 0;
 }
 
@@ -54,14 +52,12 @@ static BOOL UpdateHighest(LPCWSTR name, LONG current, DWORD stored) {
     return SaveValue(name, (DWORD)current);
 }
 
-BOOL UpdateHighestLeftSide(void) {
-    LONG current = GetUpperSubtotal();
-    return UpdateHighest(TEXT("HighestLeftSide"), current, LoadHighestLeftSide());
+BOOL UpdateHighestLeftSide(LONG upperSubtotal) {
+    return UpdateHighest(TEXT("HighestLeftSide"), upperSubtotal, LoadHighestLeftSide());
 }
 
-BOOL UpdateHighestRightSide(void) {
-    LONG current = GetLowerTotal();
-    return UpdateHighest(TEXT("HighestRightSide"), current, LoadHighestRightSide());
+BOOL UpdateHighestRightSide(LONG lowerTotal) {
+    return UpdateHighest(TEXT("HighestRightSide"), lowerTotal, LoadHighestRightSide());
 }
 
 BOOL CountGamePlayed(void) {

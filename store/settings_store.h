@@ -4,18 +4,28 @@
 
 #include <windows.h>
 
+// The game's key under HKEY_CURRENT_USER, which holds every value it keeps.
+extern const WCHAR StoreKey[];
+
 BOOL RegReadDword(HKEY root, LPCWSTR subKey, LPCWSTR valueName, DWORD* data);
 BOOL RegWriteDword(HKEY root, LPCWSTR subKey, LPCWSTR valueName, DWORD data);
+
+// A value of the game's key: 0 when it is missing or unreadable; saving
+// says whether it was written.
+DWORD LoadValue(LPCWSTR name);
+BOOL SaveValue(LPCWSTR name, DWORD value);
 
 DWORD LoadSoundOff(void);
 BOOL SaveSoundOff(DWORD value);
 DWORD LoadReduceMotion(void);
 DWORD LoadHighScore(void);
 BOOL SaveHighScore(DWORD value);
+// The best upper subtotal and lower total so far: each kept when the
+// finished game's figure is higher than the stored one.
 DWORD LoadHighestLeftSide(void);
-BOOL UpdateHighestLeftSide(void);
+BOOL UpdateHighestLeftSide(LONG upperSubtotal);
 DWORD LoadHighestRightSide(void);
-BOOL UpdateHighestRightSide(void);
+BOOL UpdateHighestRightSide(LONG lowerTotal);
 BOOL CountGamePlayed(void);
 // The REG_SZ "DailyShare": the share line of the last daily game that ended.
 BOOL SaveDailyShare(LPCWSTR text);

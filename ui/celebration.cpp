@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/control_map.h"
-#include "app/shell.h"
+#include "app/pump.h"
 #include "dice/die_control.h"
 #include "dice/rolling.h"
 #include "sound/game_sound.h"

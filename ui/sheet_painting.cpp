@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/control_map.h"
+#include "app/sheet_rows.h"
 #include "dice/die_control.h"
 
 enum { RowTextSize = 32, ScoreBoxWidth = 27 };
@@ -49,12 +50,7 @@ BOOL PaintCategoryRow(const DRAWITEMSTRUCT* item) {
     HDC dc = item->hDC;
     HGDIOBJ oldFont = SelectObject(dc, AppState.LabelFont);
 
-    WCHAR* numberText = NULL;
-    WCHAR* tab = wcschr(text, TEXT('\t'));
-    if (tab) {
-        *tab = 0;
-        numberText = tab + 1;
-    }
+    WCHAR* numberText = SplitRowText(text);
     RECT client;
     GetClientRect(item->hwndItem, &client);
     LONG width = client.right, height = client.bottom;

@@ -48,7 +48,7 @@
     // null once the program has ended.
     dump: function () {
       if (api.exitStatus !== null) return null;
-      var pointer = Module._quintroce_dump();
+      var pointer = Module._win_page_dump();
       var text = Module.UTF8ToString(pointer);
       Module._free(pointer);
       return JSON.parse(text);
@@ -58,7 +58,7 @@
     // canvas's size (null once the program has ended).
     screen: function () {
       if (api.exitStatus !== null) return null;
-      var canvas = Module.canvas, pointer = Module._quintroce_screen();
+      var canvas = Module.canvas, pointer = Module._win_page_screen();
       return Module.HEAPU8.slice(pointer, pointer + canvas.width * canvas.height * 4);
     },
 
@@ -99,6 +99,8 @@
   }
 
   var Module = window.Module = {
+    // The name under which the layer's host shows its state to the page.
+    pageObjectName: 'qcePage',
     arguments: args,
     canvas: document.getElementById('screen'),
     print: function (line) { api.output.push(line); console.log(line); },
@@ -114,6 +116,7 @@
       started(page);
     },
     onFirstFrame: function (ms) { api.firstFrameMs = ms; },
+    onShareText: function (line) { api.shared = line; },
     onExit: function (status) {
       collectFiles(Module.FS);
       api.exitStatus = status;

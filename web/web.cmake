@@ -32,21 +32,33 @@ function(quintroce_web_site)
   endforeach()
 
   set(web ${CMAKE_SOURCE_DIR}/web)
+  # The page's key map, from the layer's key table.
+  set(win_src ${CMAKE_SOURCE_DIR}/win/src)
+  set(page_keys ${CMAKE_BINARY_DIR}/page_keys.js)
+  add_custom_command(OUTPUT ${page_keys}
+    COMMAND ${CMAKE_COMMAND} -DKEY_TABLE=${win_src}/user/key_names.def
+      -DVK_HEADER=${CMAKE_SOURCE_DIR}/win/include/winuser.h -DOUTPUT=${page_keys}
+      -P ${win_src}/host/web/page_keys.cmake
+    DEPENDS ${win_src}/user/key_names.def ${CMAKE_SOURCE_DIR}/win/include/winuser.h
+      ${win_src}/host/web/page_keys.cmake)
+  add_custom_target(page_keys DEPENDS ${page_keys})
+  add_dependencies(quintroce page_keys)
   set_target_properties(quintroce PROPERTIES
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${QUINTROCE_SITE_DIR}
-    LINK_DEPENDS ${web}/page_host.js)
+    LINK_DEPENDS "${win_src}/host/web/page_host.js;${page_keys}")
   target_link_options(quintroce PRIVATE
     # Every wait of the program (for a message, in Sleep, for a sound)
     # unwinds to the browser and resumes where it was.
-    -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['qce_wait','qce_sleep']" -sASYNCIFY_STACK_SIZE=65536
+    -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['win_page_wait','win_page_sleep']" -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=1
     # Nothing in the first 64 KiB, as on Win32: resource names (pointers)
     # must not pass for resource numbers (the web host checks at start).
     -sGLOBAL_BASE=65536
-    -sEXPORTED_FUNCTIONS=['_main','_quintroce_dump','_quintroce_screen','_qce_take_frame','_free']
+    -sEXPORTED_FUNCTIONS=['_main','_win_page_dump','_win_page_screen','_win_page_take_frame','_free']
     -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','HEAPU8']
-    --js-library ${web}/page_host.js)
+    # SHELL: keeps each flag with its file (CMake merges repeated flags).
+    "SHELL:--js-library ${page_keys}" "SHELL:--js-library ${win_src}/host/web/page_host.js")
 
   set(copied)
   foreach(file index.html page.js page.css manifest.webmanifest)

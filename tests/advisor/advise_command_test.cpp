@@ -162,6 +162,20 @@ TEST(AdviseCommand, ADamagedCacheIsSolvedAgain) {
     EXPECT_GT(std::filesystem::file_size(cache + "/quintroce/advisor-table"), 1000000u);
 }
 
+// A table that cannot be saved is said once on standard error, as the
+// registry says a failed save; the advice itself still comes.
+TEST(AdviseCommand, ACacheThatCannotBeSavedIsSaidOnce) {
+    test::TempDir home;
+    std::string cache = home.path() + "/cache";
+    std::ofstream(cache) << "a file where the cache's folder belongs";
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    test::Run run = test::run_game("advise\nadvise\n", home.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "quintroce: cannot save the advisor's table to " + cache +
+                           "/quintroce/advisor-table: Not a directory\n");
+    EXPECT_FALSE(run.out.empty());
+}
+
 // The advisor's commands only read, as `dump` does: a line after one at
 // the same script time runs at once, also during the celebration, which
 // never leaves the program idle until a tap ends it.

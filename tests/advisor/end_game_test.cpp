@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "advisor/shared_table.h"
-#include "advisor/solver.h"
+#include "advisor/core/solver.h"
 #include "game/scoring.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "advisor/other_rules.h"
-#include "advisor/solver.h"
+#include "advisor/core/solver.h"
 
 namespace {
 

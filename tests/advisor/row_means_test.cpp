@@ -14,7 +14,7 @@
 #include <numeric>
 #include <vector>
 
-#include "advisor/forward_pass.h"
+#include "advisor/core/forward_pass.h"
 #include "advisor/other_rules.h"
 #include "advisor/row_means_cache.h"
 #include "advisor/rules.h"

@@ -2,9 +2,11 @@
 // while the script is parsed, and their replies.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include <windows.h>
 #include <winlayer.h>
@@ -71,6 +73,44 @@ TEST(ScriptExtensions, RepliesOfAnyLengthComeWhole) {
     EXPECT_EQ(reply->size(), 10000u);
     EXPECT_EQ(reply->substr(9996), "xyzx");
     EXPECT_FALSE(win::automation::run_extension(win::automation::find_extension("failing"), "").has_value());
+}
+
+// A command with the three procedures of its own: `probe` takes anything
+// but "no", and prepares for each of its lines by noting its arguments.
+std::vector<std::string> g_prepared;
+int g_checks = 0;
+BOOL CALLBACK probe_check(const char* arguments) {
+    ++g_checks;
+    return std::strcmp(arguments, "no") != 0;
+}
+void CALLBACK probe_prepare(const char* arguments) { g_prepared.push_back(arguments); }
+int CALLBACK probe_run(const char* arguments, char* reply, int reply_size) {
+    std::string text = std::string("ran ") + arguments;
+    if (reply) std::snprintf(reply, static_cast<size_t>(reply_size), "%s", text.c_str());
+    return static_cast<int>(text.size());
+}
+
+TEST(ScriptExtensions, ACheckChangesNothingAndTheScriptIsPreparedBeforeItRuns) {
+    static const WINSCRIPTCOMMAND probe = {"probe", probe_check, probe_prepare, probe_run, FALSE};
+    EXPECT_TRUE(WinLayerAddScriptCommandEx(&probe));
+    EXPECT_FALSE(WinLayerAddScriptCommandEx(&probe)) << "taken";
+    static const WINSCRIPTCOMMAND builtin = {"dump", probe_check, nullptr, probe_run, FALSE};
+    EXPECT_FALSE(WinLayerAddScriptCommandEx(&builtin)) << "the layer's own";
+    static const WINSCRIPTCOMMAND no_run = {"no-run", probe_check, nullptr, nullptr, FALSE};
+    EXPECT_FALSE(WinLayerAddScriptCommandEx(&no_run));
+
+    auto good = win::automation::parse_script("probe a\nwait 5\nprobe b c\n");
+    ASSERT_TRUE(std::holds_alternative<Script>(good));
+    EXPECT_EQ(g_checks, 2);
+    EXPECT_TRUE(g_prepared.empty()) << "reading the script prepares nothing";
+    auto bad = win::automation::parse_script("probe x\nprobe no\n");
+    ASSERT_TRUE(std::holds_alternative<ParseError>(bad));
+    EXPECT_EQ(std::get<ParseError>(bad).message, "bad arguments for probe");
+    EXPECT_TRUE(g_prepared.empty());
+
+    win::automation::prepare_extensions(std::get<Script>(good));
+    EXPECT_EQ(g_prepared, (std::vector<std::string>{"a", "b c"}));
+    EXPECT_EQ(win::automation::run_extension(win::automation::find_extension("probe"), "b c"), "ran b c");
 }
 
 // After a command that changes the program, the next line at the same

@@ -28,8 +28,10 @@
 #include "automation/runner.h"
 #include "automation/script.h"
 #include "gdi/surface.h"
-#include "host/host.h"
+#include "host/headless/headless_host.h"
+#include "host/sdl/sdl_host.h"
 #include "kernel/random.h"
+#include "runtime/host.h"
 #include "runtime/runtime.h"
 #include "user/user.h"
 

@@ -5,7 +5,7 @@
 
 #include "gdi/dc.h"
 #include "gdi/surface.h"
-#include "runtime/in_process.h"
+#include "host/headless/in_process.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
 

@@ -11,7 +11,7 @@
 #include "gdi/region.h"
 #include "gdi/screen_damage.h"
 #include "gdi/surface.h"
-#include "runtime/in_process.h"
+#include "host/headless/in_process.h"
 
 namespace {
 

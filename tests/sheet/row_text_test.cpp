@@ -125,5 +125,25 @@ TEST_F(RowTextTest, PlaceThenClearRestoresTheLabel) {
     }
 }
 
+// The labels live in the dialog template and in the sheet's one table: a
+// fresh window shows the template's, a new sheet the table's, and both are
+// the same, and so are the category rows in order.
+TEST_F(RowTextTest, TheTemplateAndTheTableGiveEveryRowTheSameLabel) {
+    for (int id = OnesRow; id <= ScoreRow; ++id) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(RowLabel(id), nullptr);
+        EXPECT_EQ(text(id), Label(id)) << "from the template";
+        EXPECT_EQ(std::u16string(RowLabel(id)), Label(id));
+    }
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(CategoryRow(i), kCategoryRows[i]);
+        EXPECT_EQ(RowCategory(kCategoryRows[i]), i);
+    }
+    for (int id : {0, FirstDie, PlayButton, BonusRow, SubTotalRow, ScoreRow, QuintroRow + 1}) EXPECT_EQ(RowCategory(id), -1) << id;
+    EXPECT_EQ(CategoryRow(-1), -1);
+    EXPECT_EQ(CategoryRow(15), -1);
+    EXPECT_EQ(RowLabel(FirstDie), nullptr);
+}
+
 }  // namespace
 }  // namespace sheet

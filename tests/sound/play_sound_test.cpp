@@ -8,7 +8,8 @@
 #include <string>
 
 #include "gdi/surface.h"
-#include "host/host.h"
+#include "host/headless/headless_host.h"
+#include "runtime/host.h"
 #include "runtime/runtime.h"
 #include "sound/sound_log.h"
 #include "user/user.h"

@@ -286,7 +286,9 @@ TEST(DailyGame, ABadDateIsRefused) {
     for (const char* date : {"2026-02-29", "2026-13-01", "26-01-01", "2026-01-01x"}) {
         test::Run run = test::run_game("dump\n", home.path(), {std::string("--daily=") + date});
         EXPECT_EQ(run.status, 2) << date;
-        EXPECT_EQ(run.err, std::string("quintroce: bad value '") + date + "' for --daily: a date YYYY-MM-DD\n");
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+                  std::string("quintroce: bad value '") + date + "' for --daily: a date YYYY-MM-DD");
+        EXPECT_NE(run.err.find("\nusage: "), std::string::npos) << "the usage follows";
     }
 }
 

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "game/score_sheet.h"
 #include "store/settings_store.h"
 #include "store_files.h"
 
@@ -97,7 +98,7 @@ TEST_P(SaveFailure, IsSaidOnceOnStandardError) {
         // Every save of a game: each fails, the game is not told more.
         if (SaveHighScore(8) != 0) return 1;
         if (CountGamePlayed() != 0) return 2;
-        if (UpdateHighestLeftSide() != 0) return 3;
+        if (UpdateHighestLeftSide(GetUpperSubtotal()) != 0) return 3;
         if (SaveSoundOff(1) != 0) return 4;
         if (SaveHighScore(9) != 0) return 5;
         return 0;

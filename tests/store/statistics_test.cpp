@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "app/control_map.h"
+#include "game/score_sheet.h"
 #include "store/settings_store.h"
 #include "store_files.h"
 #include "support/game_harness.h"
@@ -75,8 +76,8 @@ TEST_P(Statistic, KeepsTheGreaterStoredFigureAndWritesAnyOther) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sides, Statistic,
-    testing::Combine(testing::Values(Side{"HighestLeftSide", UpdateHighestLeftSide},
-                                     Side{"HighestRightSide", UpdateHighestRightSide}),
+    testing::Combine(testing::Values(Side{"HighestLeftSide", [] { return UpdateHighestLeftSide(GetUpperSubtotal()); }},
+                                     Side{"HighestRightSide", [] { return UpdateHighestRightSide(GetLowerTotal()); }}),
                      testing::Values(StatCase{"above", Stored::Value, 90, 70, false, 90},
                                      StatCase{"equal", Stored::Value, 70, 70, true, 70},
                                      StatCase{"below", Stored::Value, 50, 70, true, 70},

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/control_map.h"
+#include "game/score_sheet.h"
 #include "store/settings_store.h"
 #include "store_files.h"
 #include "support/game_harness.h"
@@ -68,10 +69,10 @@ TEST(StatisticWriteFailure, ReadOnlyDirectoryFailsEveryUpdateThatWrites) {
 
     int status = in_child([&game] {
         if (!drop_root()) return 100;
-        if (UpdateHighestLeftSide() != TRUE) return 1;
-        if (UpdateHighestRightSide() != FALSE) return 2;
+        if (UpdateHighestLeftSide(GetUpperSubtotal()) != TRUE) return 1;
+        if (UpdateHighestRightSide(GetLowerTotal()) != FALSE) return 2;
         SetDlgItemTextW(game.main(), ScoreRow, u"Score \t200");  // lower figure 140: above
-        if (UpdateHighestRightSide() != FALSE) return 3;
+        if (UpdateHighestRightSide(GetLowerTotal()) != FALSE) return 3;
         return 0;
     });
     EXPECT_EQ(status, 0);

@@ -14,7 +14,7 @@
 #include "game/turn_controller.h"
 #include "gdi/surface.h"
 #include "kernel/random.h"
-#include "runtime/in_process.h"
+#include "host/headless/in_process.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
 

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "runtime/in_process.h"
+#include "host/headless/in_process.h"
 #include "support/private_dirs.h"
 #include "runtime/runtime.h"
 #include "user/input.h"

@@ -352,6 +352,8 @@ async function reducedMotion(browser, url) {
     check(roll.faces === expected[i], `reduced motion: the ${roll.what} shows ${roll.faces}, as with motion (${expected[i]})`);
   });
   await page.close();
+}
+
 // --- A layout for fingers ---------------------------------------------------
 // At a phone's sizes (portrait and landscape, 3 device pixels to the CSS
 // pixel) and a desktop's: the screen at a whole number of device pixels per

@@ -1,128 +1,113 @@
-// The process's entry: parses the host options, starts the host and the
-// window layer, loads the automation script and calls the program's WinMain.
-#include <dlfcn.h>
+// The process's entry: parses the options (the layer's and the program's
+// own), starts the host the host table chooses and the window layer, loads
+// the automation script and calls the program's WinMain.
 
 #include <algorithm>
 #include <charconv>
 #include <ctime>
+#include <cstring>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include <windows.h>
 #include <winlayer.h>
 
-#include "automation/extensions.h"
+#include "automation/actions.h"
+#include "automation/program_options.h"
 #include "automation/recorder.h"
 #include "automation/runner.h"
 #include "automation/script.h"
 #include "gdi/surface.h"
-#include "host/host.h"
-#include "host/module.h"
-#ifndef __EMSCRIPTEN__
+#include "host_table.h"
 #include "ipc/ipc.h"
-#endif
 #include "kernel/program.h"
+#include "kernel/system_time.h"
+#include "kernel/text.h"
 #include "kernel/random.h"
+#include "runtime/host.h"
 #include "runtime/runtime.h"
 #include "user/user.h"
 
-// Set by win_program() for the program being built (win/CMakeLists.txt).
-#ifndef WIN_SDL_HOST_MODULE_DIRS
-#define WIN_SDL_HOST_MODULE_DIRS ""
-#endif
-
 namespace {
-
-// The usage text follows the lines that name the program.
-constexpr const char* kOptions =
-    "  --headless      run without a display or sound device, on a virtual clock\n"
-    "  --seed N        seed the random source with N (default: from the system)\n"
-    "  --screen WxH    size of the handheld screen in pixels (default: 240x320)\n"
-    "  --scale N       show the screen N times enlarged (default: as large as fits)\n"
-    "  --script FILE   carry out the automation script FILE, or standard input for -\n"
-    "  --review FILE   replay the script FILE headless and review every decision\n"
-    "  --json          with --review: the review as one line of JSON, with control identifiers\n"
-    "  --record FILE   write the input of this run to FILE as a script that replays it\n"
-    "  --utc-start T   the system time at start, YYYY-MM-DDTHH:MM:SSZ, running on with the program's clock\n"
-    "  --with-history  with --headless or --script: keep the game in progress and the history\n"
-    "                  as a player's run does\n"
-    "  --history       show the path of the history of finished games\n"
-    "  --daily[=DATE]  start with the daily game of today, or of DATE (YYYY-MM-DD, UTC)\n"
-    "  --daily-share   show the share line of the last daily game that ended\n"
-    "  --help          show this help\n"
-    "  --version       show the version\n";
 
 void print_usage(std::FILE* to) {
     const char* name = win::program::name();
     std::fprintf(to, "usage: %s [--headless] [--seed N] [--screen WxH] [--scale N] [--script FILE|-] [--record FILE]\n",
                  name);
-    std::fprintf(to, "       %s --review FILE [--seed N] [--json]\n", name);
-    std::fprintf(to, "       %s --history | --daily-share\n", name);
-    std::fprintf(to, "       %s --help | --version\n\n%s", name, kOptions);
+    for (const WINPROGRAMOPTION& option : win::automation::program_options())
+        if (option.usage) std::fprintf(to, "       %s %s\n", name, option.usage);
+    std::fprintf(to, "       %s --help | --version\n\n", name);
+    auto print_option = [to](const WINPROGRAMOPTION& option) {
+        // A value that comes only after '=' is shown so: "--daily[=DATE]".
+        const bool after_equals = win::automation::program_option_form(&option) & PROGRAMOPTION_VALUE_AFTER_EQUALS;
+        std::string form = std::string(option.name) +
+                           (option.valueName ? std::string(after_equals ? "" : " ") + option.valueName : "");
+        std::fprintf(to, "  %-15s %s\n", form.c_str(), option.help);
+    };
+    // The layer's options, with the program's after --script.
+    for (const WINPROGRAMOPTION& option : win::automation::layer_options()) {
+        print_option(option);
+        if (std::string_view(option.name) == "--script")
+            for (const WINPROGRAMOPTION& own : win::automation::program_options()) print_option(own);
+    }
 }
 
-#ifndef __EMSCRIPTEN__
-// The SDL2 host is a module beside the executable's libraries, found through
-// the executable's RUNPATH; only a run with a display loads it. dlopen reads
-// the RUNPATH of the object that calls it, and a sanitizer's interceptor of
-// dlopen is such an object: then the same places are tried one by one, from
-// where the executable lies. Symbols are bound as they are first called:
-// binding all of them at once would add about a millisecond to every start.
-void* open_sdl_host_module(std::string& error) {
-    if (void* module = dlopen(WIN_SDL_HOST_MODULE, RTLD_LAZY | RTLD_LOCAL)) return module;
-    error = dlerror();
-    std::error_code failed;
-    const std::filesystem::path origin = std::filesystem::read_symlink("/proc/self/exe", failed).parent_path();
-    if (failed) return nullptr;
-    std::string_view dirs = WIN_SDL_HOST_MODULE_DIRS;  // ':'-separated, relative to the executable
-    while (!dirs.empty()) {
-        const size_t end = std::min(dirs.find(':'), dirs.size());
-        const std::filesystem::path file = origin / dirs.substr(0, end) / WIN_SDL_HOST_MODULE;
-        dirs.remove_prefix(std::min(end + 1, dirs.size()));
-        if (!std::filesystem::exists(file, failed)) continue;
-        if (void* module = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL)) return module;
-        error = dlerror();  // there, but it cannot be loaded: that is the news
-    }
-    return nullptr;
-}
-
-std::unique_ptr<win::Host> load_sdl_host(std::string& error) {
-    void* module = open_sdl_host_module(error);
-    if (!module) return nullptr;
-    auto make = reinterpret_cast<win::Host* (*)()>(dlsym(module, win::kSdlHostEntry));
-    if (!make) {
-        error = dlerror();
-        return nullptr;
-    }
-    return std::unique_ptr<win::Host>(make());
-}
-#endif
 
 enum class Parsed { Run, Help, Version, Bad };
-
-bool g_review = false;  // --review: the script is replayed and reviewed
-bool g_review_json = false;  // --json: the review for programs
 
 struct CommandLine {
     win::Options options;
     std::string record_path;
     std::string problem;  // why a bad command line is bad
-    std::u16string program_flags;  // the program's own options, for WinMain's command line
-    int64_t recorded_start_ms = 0;  // the system time at start, for a recording's replay line
+    // A program's option asked to replay its script (WinLayerReplayScript).
+    std::string replayed_by;
+    FINALLINEPROC final_line = nullptr;
+    std::vector<const WINPROGRAMOPTION*> program_options_given;
+    // The program's flags given, which it reads from WinMain's command line.
+    std::u16string program_flags;
+    // The program's options given that a recording's replay line repeats.
+    std::vector<std::string> replayed_words;
+    // --utc-start, or for a recording the moment it started: GetSystemTime's
+    // moment at the start, in milliseconds since 1970 (UTC).
+    std::optional<int64_t> utc_start_ms;
 };
 
-// Options that the program reads from its command line, not the layer.
-bool is_program_flag(std::string_view name) {
-    return name == "--with-history" || name == "--history" || name == "--daily" || name == "--daily-share";
+// A program's option: its `take` may ask for a replay, which takes the place
+// of a --script.
+bool take_program_option(const WINPROGRAMOPTION& option, std::optional<std::string_view> value, CommandLine& line) {
+    line.program_options_given.push_back(&option);
+    const DWORD form = win::automation::program_option_form(&option);
+    // A flag, and an option whose value comes after '=', as given.
+    if (!option.valueName || (form & PROGRAMOPTION_VALUE_AFTER_EQUALS)) {
+        std::string word = std::string(option.name) + (value ? "=" + std::string(*value) : "");
+        if (!line.program_flags.empty()) line.program_flags += u' ';
+        line.program_flags += win::text::from_utf8(word);
+    }
+    if (win::automation::program_option_form(&option) & PROGRAMOPTION_IN_REPLAY)
+        line.replayed_words.push_back(std::string(option.name) + (value ? "=" + std::string(*value) : ""));
+    const std::string text(value.value_or(""));
+    if (const char* expected = option.take(value ? text.c_str() : nullptr)) {
+        line.problem = "bad value '" + text + "' for " + option.name + ": " + expected;
+        return false;
+    }
+    if (auto replay = win::automation::take_replay_request()) {
+        if (!line.options.script_path.empty() && line.replayed_by.empty()) {
+            line.problem = std::string("--script and ") + option.name + " cannot be used together";
+            return false;
+        }
+        line.options.script_path = replay->path;
+        line.options.headless = true;
+        line.replayed_by = option.name;
+        line.final_line = replay->final_line;
+    }
+    return true;
 }
-// Of those, the ones that may take a value after '=' (the program checks it).
-bool takes_program_value(std::string_view name) { return name == "--daily"; }
 
 template <class Number>
 bool parse_number(std::string_view text, Number& value, Number lowest, Number highest) {
@@ -139,12 +124,12 @@ bool parse_screen(std::string_view text, win::Options& options) {
            parse_number(text.substr(x + 1), options.screen_height, 16, 4096);
 }
 
-// "YYYY-MM-DDTHH:MM:SSZ", from 1970 on.
-bool parse_utc_start(std::string_view text, win::Options& options) {
+// "YYYY-MM-DDTHH:MM:SSZ", from 1970 on, in milliseconds since 1970.
+std::optional<int64_t> parse_utc_time(std::string_view text) {
     static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:ddZ";
-    if (text.size() != kShape.size()) return false;
+    if (text.size() != kShape.size()) return std::nullopt;
     for (size_t i = 0; i < kShape.size(); ++i)
-        if (kShape[i] == 'd' ? (text[i] < '0' || text[i] > '9') : text[i] != kShape[i]) return false;
+        if (kShape[i] == 'd' ? (text[i] < '0' || text[i] > '9') : text[i] != kShape[i]) return std::nullopt;
     auto number = [&](size_t at, size_t digits) {
         int value = 0;
         for (size_t i = 0; i < digits; ++i) value = value * 10 + (text[at + i] - '0');
@@ -159,13 +144,21 @@ bool parse_utc_start(std::string_view text, win::Options& options) {
     utc.tm_sec = number(17, 2);
     const tm asked = utc;
     time_t seconds = timegm(&utc);
-    // timegm carries a day or an hour out of range into the next: such a
+    // timegm carries a field out of its range into the next one: such a
     // time is no time.
     if (seconds < 0 || utc.tm_mday != asked.tm_mday || utc.tm_mon != asked.tm_mon || utc.tm_hour != asked.tm_hour ||
         utc.tm_min != asked.tm_min || utc.tm_sec != asked.tm_sec)
-        return false;
-    options.utc_start_ms = static_cast<int64_t>(seconds) * 1000;
-    return true;
+        return std::nullopt;
+    return static_cast<int64_t>(seconds) * 1000;
+}
+
+std::string utc_text(int64_t ms) {
+    time_t seconds = static_cast<time_t>(ms / 1000);
+    tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
 }
 
 // Reads the value of one option into `line`; false with the reason in
@@ -185,15 +178,15 @@ bool take_value(std::string_view name, std::string_view value, CommandLine& line
     } else if (name == "--scale") {
         if (!parse_number(value, options.scale, 1, 16)) return bad("a whole number from 1 to 16");
     } else if (name == "--utc-start") {
-        if (!parse_utc_start(value, options)) return bad("a UTC time YYYY-MM-DDTHH:MM:SSZ");
-    } else if (name == "--script" || name == "--review") {
+        line.utc_start_ms = parse_utc_time(value);
+        if (!line.utc_start_ms) return bad("a UTC time YYYY-MM-DDTHH:MM:SSZ");
+    } else if (name == "--script") {
         if (value.empty()) return bad("a file name, or - for standard input");
-        if (!options.script_path.empty() && g_review != (name == "--review")) {
-            line.problem = "--script and --review cannot be used together";
+        if (!line.replayed_by.empty()) {
+            line.problem = "--script and " + line.replayed_by + " cannot be used together";
             return false;
         }
         options.script_path = std::string(value);
-        if (name == "--review") g_review = options.headless = true;
     } else {
         if (value.empty()) return bad("a file name");
         line.record_path = std::string(value);
@@ -210,30 +203,31 @@ Parsed parse_command_line(int argc, char** argv, CommandLine& line) {
         std::string_view arg = argv[i];
         std::string_view name = arg.substr(0, arg.find('='));
         const bool inline_value = name.size() < arg.size();
-        const bool is_flag = name == "--help" || name == "--version" || name == "--headless" || name == "--json";
-        const bool takes_value = name == "--seed" || name == "--screen" || name == "--scale" || name == "--script" ||
-                                 name == "--review" || name == "--record" || name == "--utc-start";
-        if (is_program_flag(name) && (!inline_value || takes_program_value(name))) {
-            if (!line.program_flags.empty()) line.program_flags += u' ';
-            line.program_flags += std::u16string(arg.begin(), arg.end());
-            continue;
-        }
-        if (!is_flag && !takes_value) {
+        const WINPROGRAMOPTION* layer_option = win::automation::find_layer_option(name);
+        const WINPROGRAMOPTION* program_option = layer_option ? nullptr : win::automation::find_program_option(name);
+        const WINPROGRAMOPTION* option = layer_option ? layer_option : program_option;
+        if (!option) {
             line.problem = arg.starts_with("-") && arg.size() > 1 ? "unknown option '" + std::string(name) + "'"
                                                                   : "unexpected argument '" + std::string(arg) + "'";
             return Parsed::Bad;
         }
-        if (is_flag) {
+        if (!option->valueName) {  // a flag
             if (inline_value) {
                 line.problem = "option '" + std::string(name) + "' takes no value";
                 return Parsed::Bad;
             }
-            if (name == "--headless")
+            if (program_option) {
+                if (!take_program_option(*program_option, std::nullopt, line)) return Parsed::Bad;
+            } else if (name == "--headless")
                 line.options.headless = true;
-            else if (name == "--json")
-                g_review_json = true;
             else if (request == Parsed::Run)
                 request = name == "--help" ? Parsed::Help : Parsed::Version;
+            continue;
+        }
+        // An option whose value comes only after '=' is a flag without one.
+        if (program_option && !inline_value &&
+            (win::automation::program_option_form(program_option) & PROGRAMOPTION_VALUE_AFTER_EQUALS)) {
+            if (!take_program_option(*program_option, std::nullopt, line)) return Parsed::Bad;
             continue;
         }
         std::string_view value;
@@ -245,12 +239,15 @@ Parsed parse_command_line(int argc, char** argv, CommandLine& line) {
             line.problem = "option '" + std::string(name) + "' needs a value";
             return Parsed::Bad;
         }
-        if (!take_value(name, value, line)) return Parsed::Bad;
+        if (program_option ? !take_program_option(*program_option, value, line) : !take_value(name, value, line))
+            return Parsed::Bad;
     }
-    if (g_review_json && !g_review) {
-        line.problem = "--json goes only with --review";
-        return Parsed::Bad;
-    }
+    // The program's options given, on the command line as a whole.
+    for (const WINPROGRAMOPTION* given : line.program_options_given)
+        if (const char* problem = given->check ? given->check() : nullptr) {
+            line.problem = problem;
+            return Parsed::Bad;
+        }
     return request;
 }
 
@@ -285,15 +282,6 @@ std::string shell_word(const std::string& word) {
     return quoted + "'";
 }
 
-std::string utc_text(int64_t ms) {
-    time_t seconds = static_cast<time_t>(ms / 1000);
-    tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
-
 // The command that replays a recording of this run: the same host, seed and
 // screen, with the recording as the script.
 std::string replay_command(const CommandLine& line) {
@@ -303,34 +291,55 @@ std::string replay_command(const CommandLine& line) {
     command += " --seed " + std::to_string(*options.seed);
     if (options.screen_width != 240 || options.screen_height != 320)
         command += " --screen " + std::to_string(options.screen_width) + "x" + std::to_string(options.screen_height);
-    // The program's options that shape the game (the daily game's date, say);
-    // not those that keep the player's files or only print.
-    for (size_t at = 0; at < line.program_flags.size();) {
-        size_t end = std::min(line.program_flags.find(u' ', at), line.program_flags.size());
-        std::string word(line.program_flags.begin() + at, line.program_flags.begin() + end);
-        at = end + 1;
-        if (word != "--with-history" && word != "--history" && word != "--daily-share") command += " " + shell_word(word);
-    }
-    // The moment the run started, to the second: what depends on the date
-    // (the daily game's dice) is the same in the replay.
-    command += " --utc-start " + utc_text(line.recorded_start_ms);
+    // The program's options that shape what it does (a date, say), and the
+    // moment the run started, to the second: what depends on the date is the
+    // same in the replay.
+    for (const std::string& word : line.replayed_words) command += " " + shell_word(word);
+    command += " --utc-start " + utc_text(*line.utc_start_ms);
     return command + " --script " + shell_word(line.record_path);
 }
 
-constexpr const char* kRealClockNote =
-    "(recorded in the desktop window, on the real clock: the input comes at the same times, but where the "
-    "clock let a different number of animation frames run before an input, the dice may differ from there on)";
+std::string real_clock_note() {
+    return std::string("(recorded in the desktop window, on the real clock: the input comes at the same times, but "
+                       "where the clock let a different number of animation frames run before an input, ") +
+           win::program::chance() + " may differ from there on)";
+}
 
-// A second start only brings the running game forward; whatever this one
-// was asked to do with its options is not done.
+// A second start only brings the running program forward; whatever this
+// one was asked to do with its options is not done.
 void report_second_start(bool had_options) {
-    std::fprintf(stderr, "%s: already running: brought the running game's window to the front%s\n",
-                 win::program::name(), had_options ? "; the options of this start were not applied" : "");
+    std::fprintf(stderr, "%s: already running: brought the running %s's window to the front%s\n",
+                 win::program::name(), win::program::noun(),
+                 had_options ? "; the options of this start were not applied" : "");
+}
+
+// The line a replay ends with, once the script's last line has settled:
+// the program prepares for it as for any line of the script.
+bool add_final_line(const CommandLine& line, win::automation::Script& script,
+                    std::optional<win::automation::Line>& added) {
+    const char* text = line.final_line ? line.final_line() : nullptr;
+    if (!text) return true;
+    auto parsed = win::automation::parse_script(text);
+    auto* final_lines = std::get_if<win::automation::Script>(&parsed);
+    if (!final_lines || final_lines->size() != 2) {
+        std::fprintf(stderr, "%s: %s cannot end its script with '%s'\n", win::program::name(),
+                     line.replayed_by.c_str(), text);
+        return false;
+    }
+    win::automation::Line final_line = std::move(final_lines->front());
+    final_line.number = script.back().number;
+    final_line.time_ms = script.back().time_ms;
+    final_line.after_input = script.back().after_input;
+    added = final_line;
+    script.insert(script.end() - 1, std::move(final_line));
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The program's own options and script commands.
+    RegisterScriptExtensions();
     CommandLine line;
     switch (parse_command_line(argc, argv, line)) {
         case Parsed::Help: print_usage(stdout); return 0;
@@ -343,96 +352,51 @@ int main(int argc, char** argv) {
     }
     win::Options& options = line.options;
 
-    RegisterScriptExtensions();
-    if (g_review && !win::automation::find_extension("review")) {
-        std::fprintf(stderr, "%s: this program has no review\n", win::program::name());
-        return 2;
-    }
-
     // The whole script is checked before anything of the program runs.
     std::optional<win::automation::Script> script;
+    std::optional<win::automation::Line> final_line;  // of a replay
     if (!options.script_path.empty()) {
-        std::string error;
-        auto text = win::automation::read_script(options.script_path, error);
-        if (!text) {
-            std::fprintf(stderr, "%s: %s\n", win::program::name(), error.c_str());
+        std::string text;
+        if (win::Fault fault = win::automation::read_script(options.script_path, text)) {
+            std::fprintf(stderr, "%s: %s\n", win::program::name(), fault->c_str());
             return 2;
         }
-        auto parsed = win::automation::parse_script(*text);
+        auto parsed = win::automation::parse_script(text);
         if (auto* failure = std::get_if<win::automation::ParseError>(&parsed)) {
             std::fprintf(stderr, "%s: script line %d: %s\n", win::program::name(), failure->line,
                          failure->message.c_str());
             return 2;
         }
         script = std::move(std::get<win::automation::Script>(parsed));
-        if (g_review) {
-            if (!options.seed) options.seed = seed_named_in(*text);
-            // The review itself comes once the script's last line has settled,
-            // checked as any line of the script is.
-            win::automation::Line review = script->back();
-            review.command = win::automation::Command::Extension;
-            review.extension = "review";
-            review.arguments = g_review_json ? "json" : "";
-            win::automation::extension_accepts(win::automation::find_extension("review"), review.arguments);
-            script->insert(script->end() - 1, review);
+        if (!line.replayed_by.empty()) {
+            if (!options.seed) options.seed = seed_named_in(text);
+            if (!add_final_line(line, *script, final_line)) return 2;
         }
     }
 
     // A recording names the seed that its replay needs, and the moment it
-    // started, to the second: a run from then on sees that moment.
+    // started, to the second: the recorded run itself sees that moment on.
     if (!line.record_path.empty() && !options.seed)
         options.seed = (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
-    if (!line.record_path.empty()) {
-        if (!options.utc_start_ms) {
-            timespec now{};
-            clock_gettime(CLOCK_REALTIME, &now);
-            options.utc_start_ms = static_cast<int64_t>(now.tv_sec) * 1000;
-        }
-        line.recorded_start_ms = *options.utc_start_ms;
+    if (!line.record_path.empty() && !line.utc_start_ms) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        line.utc_start_ms = static_cast<int64_t>(now.tv_sec) * 1000;
     }
+    if (line.utc_start_ms) win::system_time::start_at(*line.utc_start_ms);
 
     win::runtime::route_signals_to_close();
     win::random::seed(options.seed);
     win::gdi::init_screen(options.screen_width, options.screen_height);
 
-#ifdef __EMSCRIPTEN__
-    // In a browser the page is the display, and it is always there.
-    std::unique_ptr<win::Host> host = win::make_web_host();
-    std::string error;
-    if (!host->start(options, error)) {
-        std::fprintf(stderr, "%s: cannot start in this page (%s)\n", win::program::name(), error.c_str());
-        return 1;
-    }
-#else
-    std::string error;
-    std::unique_ptr<win::Host> host = options.headless ? win::make_headless_host() : load_sdl_host(error);
-    if (!host) {
-        std::fprintf(stderr, "%s: cannot load the desktop host %s (%s); use --headless to run without one\n",
-                     win::program::name(), WIN_SDL_HOST_MODULE, error.c_str());
-        return 1;
-    }
-    if (!host->start(options, error)) {
-        if (options.headless) {
-            std::fprintf(stderr, "%s: cannot start the headless host (%s)\n", win::program::name(), error.c_str());
-            return 1;
-        }
-        // Without a display the program still starts: a second start only
-        // brings the running game forward. It fails when it shows a window.
-        host = win::make_no_display_host(error);
-        std::string headless_error;
-        if (!host->start(options, headless_error)) {
-            std::fprintf(stderr, "%s: cannot open a display (%s); use --headless to run without one\n",
-                         win::program::name(), error.c_str());
-            return 1;
-        }
-    }
-#endif
+    win::StartedHost started = win::start_host(options);
+    if (!started.host) return 1;
+    win::Host* host = started.host.get();
     win::runtime::init(*host, options);
     if (!line.record_path.empty()) {
-        std::string record_error;
-        if (!win::automation::start_recording(line.record_path, replay_command(line),
-                                              options.headless ? "" : kRealClockNote, record_error)) {
-            std::fprintf(stderr, "%s: %s\n", win::program::name(), record_error.c_str());
+        if (win::Fault fault = win::automation::start_recording(
+                line.record_path, replay_command(line), started.choice->needs_display ? real_clock_note() : "")) {
+            std::fprintf(stderr, "%s: %s\n", win::program::name(), fault->c_str());
             return 2;
         }
     }
@@ -441,23 +405,11 @@ int main(int argc, char** argv) {
 
     std::u16string command_line = line.program_flags;
     int result = WinMain(GetModuleHandleW(nullptr), nullptr, command_line.data(), SW_SHOWNORMAL);
-    // A reviewed script that ends the program itself (`key Escape`, `close`:
-    // how every recording made at the desktop ends) never came to the review
-    // line, which the end of the process follows at once: the review covers
-    // the games up to there.
-    if (g_review) {
-        auto review = win::automation::run_extension(win::automation::find_extension("review"),
-                                                     g_review_json ? "json" : "");
-        if (!review) {
-            std::fprintf(stderr, "%s: the review failed\n", win::program::name());
-            win::runtime::end_process(2);
-        }
-        std::fwrite(review->data(), 1, review->size(), stdout);
-        std::fputc('\n', stdout);
-    }
-#ifndef __EMSCRIPTEN__
+    // A replayed script that ends the program itself (`key Escape`, `close`:
+    // how every recording made at the desktop ends) never came to its final
+    // line, which the end of the process follows at once: it comes now.
+    if (final_line) win::automation::carry_out_action(*final_line);
     if (win::ipc::brought_another_forward()) report_second_start(argc > 1);
-#endif
     // The program has released what it holds; the window system itself is
     // not worth tearing down object by object.
     win::runtime::end_process(result);

@@ -4,12 +4,13 @@
 
 #include <string>
 
-#include "automation/json.h"
 #include "kernel/handles.h"
+#include "kernel/json.h"
 #include "kernel/text.h"
 #include "registry/registry_dump.h"
 #include "runtime/runtime.h"
 #include "sound/sound_log.h"
+#include "user/clipboard.h"
 #include "user/user.h"
 
 namespace win::automation {
@@ -52,9 +53,9 @@ std::string window_json(HWND hwnd) {
     RECT rect{};
     GetWindowRect(hwnd, &rect);
     std::string out = "{\"hwnd\": " + std::to_string(handle_value(hwnd));
-    out += ", \"class\": " + json_string(class_name(hwnd));
+    out += ", \"class\": " + text::json_string(class_name(hwnd));
     out += ", \"id\": " + std::to_string(GetDlgCtrlID(hwnd));
-    out += ", \"text\": " + json_string(window_text(hwnd));
+    out += ", \"text\": " + text::json_string(window_text(hwnd));
     out += ", \"style\": " + std::to_string(static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)));
     out += ", \"rect\": " + rect_json(rect);
     out += ", \"client\": " + rect_json(client_on_screen(hwnd));
@@ -86,7 +87,7 @@ std::string dump_json() {
     out += ", \"sounds_dropped\": " + std::to_string(sound::dropped_calls());
     out += ", \"store\": " + registry::dump_json();
     std::optional<std::u16string> clipboard = user::clipboard_unicode_text();
-    out += ", \"clipboard\": " + (clipboard ? json_string(text::to_utf8(*clipboard)) : std::string("null"));
+    out += ", \"clipboard\": " + (clipboard ? text::json_string(text::to_utf8(*clipboard)) : std::string("null"));
     return out + "}";
 }
 

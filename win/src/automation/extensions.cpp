@@ -1,29 +1,24 @@
 #include "automation/extensions.h"
 
-#include <winlayer.h>
-
 #include <map>
-#include <set>
+
+#include "automation/commands.h"
 
 namespace win::automation {
+
+struct Extension {
+    SCRIPTCHECKPROC check = nullptr;
+    SCRIPTPREPAREPROC prepare = nullptr;
+    SCRIPTRUNPROC run = nullptr;
+    SCRIPTCOMMANDPROC both = nullptr;  // one procedure for check and run
+    bool only_reads = false;            // changes nothing of the program
+};
+
 namespace {
 
-std::map<std::string, SCRIPTCOMMANDPROC, std::less<>>& commands() {
-    static std::map<std::string, SCRIPTCOMMANDPROC, std::less<>> registered;
+std::map<std::string, Extension, std::less<>>& registered_commands() {
+    static std::map<std::string, Extension, std::less<>> registered;
     return registered;
-}
-
-std::set<std::string, std::less<>>& reading_commands() {
-    static std::set<std::string, std::less<>> registered;
-    return registered;
-}
-
-// The layer's own commands keep their meaning.
-bool is_builtin(std::string_view name) {
-    for (const char* builtin : {"click", "down", "move", "up", "tap", "key", "type", "settext", "wait", "hold", "dump",
-                                "screenshot", "close"})
-        if (name == builtin) return true;
-    return false;
 }
 
 bool is_word(std::string_view name) {
@@ -33,23 +28,43 @@ bool is_word(std::string_view name) {
     return true;
 }
 
+// A new name that is no command of the layer's own, which keep their meaning.
+bool is_free(const char* name) {
+    return name && is_word(name) && !find_command(name) && !find_extension(name);
+}
+
+int run_procedure(const Extension& extension, const char* arguments, char* reply, int size) {
+    return extension.both ? extension.both(arguments, reply, size) : extension.run(arguments, reply, size);
+}
+
 }  // namespace
 
-SCRIPTCOMMANDPROC find_extension(std::string_view name) {
-    auto found = commands().find(name);
-    return found == commands().end() ? nullptr : found->second;
+const Extension* find_extension(std::string_view name) {
+    auto found = registered_commands().find(name);
+    return found == registered_commands().end() ? nullptr : &found->second;
 }
 
-bool extension_only_reads(std::string_view name) { return reading_commands().count(name) > 0; }
-
-bool extension_accepts(SCRIPTCOMMANDPROC proc, const std::string& arguments) {
-    return proc(arguments.c_str(), nullptr, 0) >= 0;
+bool extension_only_reads(std::string_view name) {
+    const Extension* extension = find_extension(name);
+    return extension && extension->only_reads;
 }
 
-std::optional<std::string> run_extension(SCRIPTCOMMANDPROC proc, const std::string& arguments) {
+bool extension_accepts(const Extension* extension, const std::string& arguments) {
+    if (extension->both) return extension->both(arguments.c_str(), nullptr, 0) >= 0;
+    return !extension->check || extension->check(arguments.c_str());
+}
+
+void prepare_extensions(const Script& script) {
+    for (const Line& line : script)
+        if (line.command == Command::Extension)
+            if (const Extension* extension = find_extension(line.extension); extension && extension->prepare)
+                extension->prepare(line.arguments.c_str());
+}
+
+std::optional<std::string> run_extension(const Extension* extension, const std::string& arguments) {
     std::string reply(4096, '\0');
     for (;;) {
-        int length = proc(arguments.c_str(), reply.data(), static_cast<int>(reply.size()));
+        int length = run_procedure(*extension, arguments.c_str(), reply.data(), static_cast<int>(reply.size()));
         if (length < 0) return std::nullopt;
         if (static_cast<size_t>(length) < reply.size()) {
             reply.resize(static_cast<size_t>(length));
@@ -61,15 +76,29 @@ std::optional<std::string> run_extension(SCRIPTCOMMANDPROC proc, const std::stri
 
 }  // namespace win::automation
 
-BOOL WinLayerAddScriptCommand(const char* name, SCRIPTCOMMANDPROC proc) {
+BOOL WinLayerAddScriptCommandEx(const WINSCRIPTCOMMAND* command) {
     using namespace win::automation;
-    if (!name || !proc || !is_word(name) || is_builtin(name) || find_extension(name)) return FALSE;
-    commands().emplace(name, proc);
+    if (!command || !command->run || !is_free(command->name)) return FALSE;
+    registered_commands().emplace(
+        command->name, Extension{command->check, command->prepare, command->run, nullptr, command->changesNothing != FALSE});
     return TRUE;
 }
 
-BOOL WinLayerAddReadingScriptCommand(const char* name, SCRIPTCOMMANDPROC proc) {
-    if (!WinLayerAddScriptCommand(name, proc)) return FALSE;
-    win::automation::reading_commands().emplace(name);
+namespace {
+
+BOOL add_single_procedure(const char* name, SCRIPTCOMMANDPROC proc, bool only_reads) {
+    using namespace win::automation;
+    if (!proc || !is_free(name)) return FALSE;
+    registered_commands().emplace(name, Extension{nullptr, nullptr, nullptr, proc, only_reads});
     return TRUE;
+}
+
+}  // namespace
+
+BOOL WinLayerAddScriptCommand(const char* name, SCRIPTCOMMANDPROC proc) {
+    return add_single_procedure(name, proc, false);
+}
+
+BOOL WinLayerAddReadingScriptCommand(const char* name, SCRIPTCOMMANDPROC proc) {
+    return add_single_procedure(name, proc, true);
 }

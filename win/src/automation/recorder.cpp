@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,9 +14,9 @@
 #include <variant>
 #include <vector>
 
+#include "automation/commands.h"
 #include "automation/script.h"
 #include "kernel/program.h"
-#include "kernel/text.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
 #include "user/user.h"
@@ -58,57 +57,55 @@ std::optional<std::vector<KeyStroke>> keys_of(const std::string& line) {
     return script->front().keys;
 }
 
+// The line of `line` as the command table writes it.
+std::string written(Line line) { return command_spec(line.command).write(line); }
+
+Line keys_line(Command command, std::vector<KeyStroke> strokes) {
+    Line line;
+    line.command = command;
+    line.keys = std::move(strokes);
+    return line;
+}
+
 // A line that presses exactly `strokes`: `key NAME` for one, `type TEXT` for
 // several characters. Each is checked by reading it back, so a replay
 // presses the same keys.
 std::optional<std::string> key_line(const std::vector<KeyStroke>& strokes) {
     if (strokes.size() == 1) {
-        static const char* const kNames[] = {"Return", "Escape", "Tab",  "space", "BackSpace", "Delete", "Left",
-                                             "Right",  "Up",     "Down", "Home",  "End",       "F1"};
-        std::vector<std::string> candidates(std::begin(kNames), std::end(kNames));
-        const bool has_characters = !strokes[0].characters.empty();
-        if (has_characters) candidates.push_back(text::to_utf8(strokes[0].characters));
-        for (const std::string& name : candidates) {
-            std::string line = "key " + name;
-            if (auto keys = keys_of(line); keys && same_keys(*keys, strokes)) return line;
-        }
+        std::string line = written(keys_line(Command::Key, strokes));
+        if (auto keys = keys_of(line); keys && same_keys(*keys, strokes)) return line;
         // Characters typed without their key (an input method): the key that
         // types them is the nearest a script has.
-        if (has_characters && keys_of("key " + candidates.back())) return "key " + candidates.back();
+        const std::u16string& characters = strokes[0].characters;
+        if (!characters.empty()) {
+            std::string nearest = written(keys_line(Command::Key, {KeyStroke{0, characters}}));
+            if (keys_of(nearest)) return nearest;
+        }
         return std::nullopt;
     }
-    std::u16string typed;
-    for (const KeyStroke& stroke : strokes) {
+    for (const KeyStroke& stroke : strokes)
         for (char16_t c : stroke.characters)
             if (c < 0x20 || c == 0x7f) return std::nullopt;
-        typed += stroke.characters;
-    }
-    std::string line = "type " + text::to_utf8(typed);
+    std::string line = written(keys_line(Command::Type, strokes));
     if (auto keys = keys_of(line); keys && same_keys(*keys, strokes)) return line;
     return std::nullopt;
 }
 
-std::string escaped(std::u16string_view text) {
-    std::string out;
-    for (char c : text::to_utf8(text)) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            default: out += c;
-        }
+Command pointer_command(input::Button action) {
+    switch (action) {
+        case input::Button::Down: return Command::Down;
+        case input::Button::Move: return Command::Move;
+        case input::Button::Up: return Command::Up;
     }
-    return out;
+    return Command::Move;
 }
 
-const char* pointer_command(input::Button action) {
-    switch (action) {
-        case input::Button::Down: return "down";
-        case input::Button::Move: return "move";
-        case input::Button::Up: return "up";
-    }
-    return "move";
+Line point_line(Command command, int x, int y) {
+    Line line;
+    line.command = command;
+    line.x = x;
+    line.y = y;
+    return line;
 }
 
 // The script lines that give `inputs` as they came in one yield.
@@ -145,16 +142,21 @@ std::vector<std::string> lines_for(const std::vector<Input>& inputs) {
             const auto* next = i + 1 < inputs.size() ? std::get_if<PointerInput>(&inputs[i + 1]) : nullptr;
             if (pointer->action == input::Button::Down && next && next->action == input::Button::Up &&
                 next->x == pointer->x && next->y == pointer->y) {
-                lines.push_back("click " + std::to_string(pointer->x) + " " + std::to_string(pointer->y));
+                lines.push_back(written(point_line(Command::Click, pointer->x, pointer->y)));
                 ++i;
             } else {
-                lines.push_back(std::string(pointer_command(pointer->action)) + " " + std::to_string(pointer->x) + " " +
-                                std::to_string(pointer->y));
+                lines.push_back(written(point_line(pointer_command(pointer->action), pointer->x, pointer->y)));
             }
         } else if (const auto* set = std::get_if<SetTextLine>(&input)) {
-            lines.push_back("settext " + std::to_string(set->control_id) + " " + escaped(set->text));
+            Line line;
+            line.command = Command::SetText;
+            line.control_id = set->control_id;
+            line.text = set->text;
+            lines.push_back(written(std::move(line)));
         } else {
-            lines.push_back("close");
+            Line line;
+            line.command = Command::Close;
+            lines.push_back(written(std::move(line)));
         }
     }
     end_strokes();
@@ -266,7 +268,10 @@ private:
 
     void write_wait(uint64_t time_ms) {
         if (time_ms <= script_time_ms_) return;
-        write_line("wait " + std::to_string(time_ms - script_time_ms_));
+        Line wait;
+        wait.command = Command::Wait;
+        wait.ms = static_cast<uint32_t>(time_ms - script_time_ms_);
+        write_line(written(std::move(wait)));
         script_time_ms_ = time_ms;
     }
 
@@ -297,12 +302,8 @@ std::unique_ptr<Recorder> g_recorder;
 
 }  // namespace
 
-bool start_recording(const std::string& path, const std::string& replay_command, const std::string& note,
-                     std::string& error) {
-    auto fail = [&](const std::string& reason) {
-        error = "cannot write the recording to " + path + ": " + reason;
-        return false;
-    };
+Fault start_recording(const std::string& path, const std::string& replay_command, const std::string& note) {
+    auto fail = [&](const std::string& reason) -> Fault { return "cannot write the recording to " + path + ": " + reason; };
     constexpr const char* kNoFile = "not a regular file";
     // Opened without blocking: a FIFO that no one reads would hold the start
     // up before any window. Only a regular file or a new one is written; it
@@ -334,7 +335,7 @@ bool start_recording(const std::string& path, const std::string& replay_command,
     g_recorder = std::move(recorder);
     input::observe(g_recorder.get());
     runtime::observe_yields(*g_recorder);
-    return true;
+    return std::nullopt;
 }
 
 void record_line_begins() {

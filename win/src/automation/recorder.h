@@ -9,13 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/fault.h"
+
 namespace win::automation {
 
 // Starts writing to `path`. `replay_command` goes into the first line, with
-// `note` after it when there is one. False with `error` when the file cannot
-// be written.
-bool start_recording(const std::string& path, const std::string& replay_command, const std::string& note,
-                     std::string& error);
+// `note` after it when there is one. A fault when the file cannot be
+// written.
+Fault start_recording(const std::string& path, const std::string& replay_command, const std::string& note);
 
 // A script line is about to be carried out: what it gives is one moment's.
 void record_line_begins();

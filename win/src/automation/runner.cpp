@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "automation/actions.h"
+#include "automation/extensions.h"
 #include "kernel/program.h"
 #include "user/user.h"
 
@@ -94,6 +95,7 @@ std::optional<uint32_t> Runner::hold_left_ms() const {
 }
 
 void attach(Script script) {
+    prepare_extensions(script);
     static std::unique_ptr<Runner> runner;
     runner = std::make_unique<Runner>(std::move(script));
     runtime::attach_script(*runner);

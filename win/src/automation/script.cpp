@@ -6,20 +6,14 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
+#include "automation/commands.h"
 #include "automation/extensions.h"
-#include "kernel/text.h"
 
 namespace win::automation {
 namespace {
-
-// What is wrong with a line, or nothing. The parser reports by value: the
-// web build catches no exceptions.
-using Fault = std::optional<std::string>;
 
 std::string_view trim(std::string_view s) {
     size_t begin = s.find_first_not_of(" \t");
@@ -28,196 +22,22 @@ std::string_view trim(std::string_view s) {
     return s.substr(begin, end - begin + 1);
 }
 
-// Splits off the first word; `rest` keeps what follows the single space
-// after it, so that texts keep their own spaces.
-std::string_view take_word(std::string_view& rest) {
-    size_t end = rest.find_first_of(" \t");
-    std::string_view word = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    return word;
-}
-
-std::vector<std::string_view> words(std::string_view s) {
-    std::vector<std::string_view> out;
-    for (s = trim(s); !s.empty(); s = trim(s)) out.push_back(take_word(s));
-    return out;
-}
-
-template <class Number>
-Fault number(std::string_view word, const char* what, Number& value) {
-    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size())
-        return std::string(what) + " must be a number, not '" + std::string(word) + "'";
-    return std::nullopt;
-}
-
-Fault expect_count(const std::vector<std::string_view>& args, size_t count, const char* usage) {
-    if (args.size() != count) return std::string("usage: ") + usage;
-    return std::nullopt;
-}
-
-bool is_single_character(std::u16string_view s) {
-    return s.size() == 1 || (s.size() == 2 && s[0] >= 0xd800 && s[0] <= 0xdbff && s[1] >= 0xdc00 && s[1] <= 0xdfff);
-}
-
-// The key a character is typed with; letters and digits go through their
-// virtual key, as the desktop's keyboard sends them.
-KeyStroke character_key(std::u16string characters) {
-    KeyStroke key{0, std::move(characters)};
-    if (key.characters.size() == 1) {
-        char16_t c = key.characters[0];
-        if (c >= u'a' && c <= u'z') key.virtual_key = 'A' + (c - u'a');
-        else if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) key.virtual_key = c;
-        else if (c == u' ') key.virtual_key = VK_SPACE;
+// Fills in one command line from the table, or from the program's commands.
+Fault parse_command(std::string_view content, Line& line) {
+    size_t end = content.find_first_of(" \t");
+    std::string_view name = content.substr(0, end);
+    // The arguments keep what follows the single space after the name, so
+    // that texts keep their own spaces.
+    std::string_view arguments = end == std::string_view::npos ? std::string_view() : content.substr(end + 1);
+    if (const CommandSpec* spec = find_command(name)) {
+        line.command = spec->command;
+        return spec->parse(arguments, line);
     }
-    return key;
-}
-
-// Named keys. TranslateMessage makes WM_CHAR for Return, Escape, Tab and
-// BackSpace itself; space is a printable character and comes as text.
-Fault named_key(std::string_view name, KeyStroke& key) {
-    struct Named {
-        const char* name;
-        int virtual_key;
-        const char16_t* characters;
-    };
-    static constexpr std::array<Named, 13> kNames{{
-        {"Return", VK_RETURN, u""}, {"Escape", VK_ESCAPE, u""}, {"Tab", VK_TAB, u""},
-        {"space", VK_SPACE, u" "},  {"BackSpace", VK_BACK, u""}, {"Delete", VK_DELETE, u""},
-        {"Left", VK_LEFT, u""},     {"Right", VK_RIGHT, u""},    {"Up", VK_UP, u""},
-        {"Down", VK_DOWN, u""},     {"Home", VK_HOME, u""},      {"End", VK_END, u""},
-        {"F1", VK_F1, u""},
-    }};
-    std::u16string wide = text::from_utf8(name);
-    for (const Named& named : kNames)
-        if (text::equal_ignore_case(wide, text::from_utf8(named.name))) {
-            key = {named.virtual_key, named.characters};
-            return std::nullopt;
-        }
-    if (!is_single_character(wide)) return "unknown key '" + std::string(name) + "'";
-    key = character_key(wide);
-    return std::nullopt;
-}
-
-std::vector<KeyStroke> typed_keys(std::string_view text) {
-    std::u16string wide = text::from_utf8(text);
-    std::vector<KeyStroke> keys;
-    for (size_t i = 0; i < wide.size();) {
-        size_t length = is_single_character(std::u16string_view(wide).substr(i, 2)) ? 2 : 1;
-        keys.push_back(character_key(wide.substr(i, length)));
-        i += length;
-    }
-    return keys;
-}
-
-Fault unescape(std::string_view text, std::u16string& unescaped) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\') {
-            out += text[i];
-            continue;
-        }
-        char next = i + 1 < text.size() ? text[++i] : '\0';
-        switch (next) {
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case 'n': out += '\n'; break;
-            case '\\': out += '\\'; break;
-            default: return "unknown escape '\\" + std::string(1, next) + "' (use \\t, \\r, \\n or \\\\)";
-        }
-    }
-    unescaped = text::from_utf8(out);
-    return std::nullopt;
-}
-
-Fault parse_point(Line& line, std::string_view rest, const char* usage) {
-    auto args = words(rest);
-    if (Fault fault = expect_count(args, 2, usage)) return fault;
-    if (Fault fault = number(args[0], "X", line.x)) return fault;
-    return number(args[1], "Y", line.y);
-}
-
-// Fills in one command line; a `wait`, which only moves script time on,
-// sets `wait_ms` instead.
-Fault parse_command(std::string_view content, Line& line, std::optional<uint32_t>& wait_ms) {
-    std::string_view rest = content;
-    std::string_view name = take_word(rest);
-    if (name == "click") {
-        line.command = Command::Click;
-        return parse_point(line, rest, "click X Y");
-    }
-    if (name == "down") {
-        line.command = Command::Down;
-        return parse_point(line, rest, "down X Y");
-    }
-    if (name == "move") {
-        line.command = Command::Move;
-        return parse_point(line, rest, "move X Y");
-    }
-    if (name == "up") {
-        line.command = Command::Up;
-        return parse_point(line, rest, "up X Y");
-    }
-    if (name == "tap") {
-        line.command = Command::Tap;
-        auto args = words(rest);
-        if (Fault fault = expect_count(args, 1, "tap ID")) return fault;
-        return number(args[0], "ID", line.control_id);
-    }
-    if (name == "key") {
-        line.command = Command::Key;
-        std::string_view key = rest == " " ? rest : trim(rest);  // `key  ` names the space character
-        if (key.empty() || words(key).size() > 1) return std::string("usage: key NAME");
-        line.keys.emplace_back();
-        return named_key(key, line.keys.back());
-    }
-    if (name == "type") {
-        line.command = Command::Type;
-        if (rest.empty()) return std::string("usage: type TEXT");
-        line.keys = typed_keys(rest);
-        return std::nullopt;
-    }
-    if (name == "settext") {
-        line.command = Command::SetText;
-        std::string_view id = take_word(rest);
-        if (id.empty()) return std::string("usage: settext ID TEXT");
-        if (Fault fault = number(id, "ID", line.control_id)) return fault;
-        return unescape(rest, line.text);
-    }
-    if (name == "wait" || name == "hold") {
-        auto args = words(rest);
-        if (Fault fault = expect_count(args, 1, name == "wait" ? "wait MS" : "hold MS")) return fault;
-        uint32_t ms = 0;
-        if (Fault fault = number(args[0], "MS", ms)) return fault;
-        if (name == "wait") {
-            wait_ms = ms;
-            return std::nullopt;
-        }
-        line.command = Command::Hold;
-        line.ms = ms;
-        return std::nullopt;
-    }
-    if (name == "dump") {
-        line.command = Command::Dump;
-        line.file = std::string(trim(rest));
-        return std::nullopt;
-    }
-    if (name == "screenshot") {
-        line.command = Command::Screenshot;
-        line.file = std::string(trim(rest));
-        if (line.file.empty()) return std::string("usage: screenshot FILE");
-        return std::nullopt;
-    }
-    if (name == "close") {
-        line.command = Command::Close;
-        if (!trim(rest).empty()) return std::string("usage: close");
-        return std::nullopt;
-    }
-    if (SCRIPTCOMMANDPROC proc = find_extension(name)) {
+    if (const Extension* extension = find_extension(name)) {
         line.command = Command::Extension;
         line.extension = std::string(name);
-        line.arguments = std::string(trim(rest));
-        if (!extension_accepts(proc, line.arguments)) return "bad arguments for " + line.extension;
+        line.arguments = std::string(trim(arguments));
+        if (!extension_accepts(extension, line.arguments)) return "bad arguments for " + line.extension;
         return std::nullopt;
     }
     return "unknown command '" + std::string(name) + "'";
@@ -228,7 +48,7 @@ Fault parse_command(std::string_view content, Line& line, std::optional<uint32_t
 // be idle again.
 bool changes_program(const Line& line) {
     if (line.command == Command::Extension) return !extension_only_reads(line.extension);
-    return line.command != Command::Dump && line.command != Command::Screenshot;
+    return command_spec(line.command).changes_program;
 }
 
 }  // namespace
@@ -250,13 +70,12 @@ std::variant<Script, ParseError> parse_script(std::string_view text) {
 
         Line line;
         line.number = number;
-        std::optional<uint32_t> wait_ms;
-        if (Fault fault = parse_command(content, line, wait_ms)) return ParseError{number, std::move(*fault)};
-        if (wait_ms) {
+        if (Fault fault = parse_command(content, line)) return ParseError{number, std::move(*fault)};
+        if (line.command == Command::Wait) {
             // Only a wait that moves script time on frees the next line
             // from waiting for the program to be idle.
-            time += *wait_ms;
-            after_wait = after_wait || *wait_ms > 0;
+            time += line.ms;
+            after_wait = after_wait || line.ms > 0;
             continue;
         }
         line.time_ms = time;
@@ -274,13 +93,10 @@ std::variant<Script, ParseError> parse_script(std::string_view text) {
     return script;
 }
 
-std::optional<std::string> read_script(const std::string& path, std::string& error) {
+Fault read_script(const std::string& path, std::string& text) {
     const bool standard_input = path == "-";
     const std::string named = standard_input ? "from standard input" : path;
-    auto fail = [&](const std::string& reason) -> std::optional<std::string> {
-        error = "cannot read script " + named + ": " + reason;
-        return std::nullopt;
-    };
+    auto fail = [&](const std::string& reason) -> Fault { return "cannot read script " + named + ": " + reason; };
     // A device or a directory is no script; standard input may be a
     // terminal or /dev/null, and the limit below bounds whatever it is.
     auto refused = [&](const struct stat& st) -> const char* {
@@ -303,7 +119,7 @@ std::optional<std::string> read_script(const std::string& path, std::string& err
         }
     // Reading stops one byte past the limit: nothing that never ends (a
     // pipe, /dev/zero on standard input) can take the memory.
-    std::string text;
+    text.clear();
     char buffer[65536];
     for (;;) {
         ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, kMaxScriptBytes + 1 - text.size()));
@@ -321,7 +137,7 @@ std::optional<std::string> read_script(const std::string& path, std::string& err
         }
     }
     close_file();
-    return text;
+    return std::nullopt;
 }
 
 }  // namespace win::automation

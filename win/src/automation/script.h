@@ -10,13 +10,19 @@
 #include <variant>
 #include <vector>
 
+#include "kernel/fault.h"
+#include "user/key_names.h"
+
 namespace win::automation {
 
+// The layer's commands (their table is commands.cpp), a program's, and the
+// script's end.
 enum class Command {
     Click, Down, Move, Up,  // the stylus at a screen pixel
     Tap,                    // the centre of a control of the foreground window
     Key, Type,              // keyboard input
     SetText,                // WM_SETTEXT on a control of the foreground window
+    Wait,                   // script time moves on (never a line of the parsed script)
     Hold,                   // wall time passes while the program idles
     Dump, Screenshot,       // the state as JSON, the screen as PNG
     Close,                  // WM_CLOSE to the foreground window
@@ -24,20 +30,14 @@ enum class Command {
     End,                    // after the last line: the program idles, then the process ends
 };
 
-// One keystroke: a virtual key (0 for a character without one) and the
-// characters it types, for the keys whose WM_CHAR does not come from
-// TranslateMessage.
-struct KeyStroke {
-    int virtual_key = 0;
-    std::u16string characters;
-};
+using KeyStroke = keys::KeyStroke;
 
 struct Line {
     int number = 0;  // in the script file, from 1
     Command command = Command::End;
     int x = 0, y = 0;              // Click, Down, Move, Up
     int control_id = 0;            // Tap, SetText
-    uint32_t ms = 0;               // Hold
+    uint32_t ms = 0;               // Wait, Hold
     std::u16string text;           // SetText
     std::vector<KeyStroke> keys;   // Key (one), Type (one per character)
     std::string file;              // Dump (empty: standard output), Screenshot
@@ -64,6 +64,6 @@ constexpr size_t kMaxScriptBytes = 4u << 20;
 // The script's text from a file, or standard input for "-". A directory or
 // a device (other than on standard input) is refused, and so is anything
 // longer than kMaxScriptBytes, a pipe as well as a file.
-std::optional<std::string> read_script(const std::string& path, std::string& error);
+Fault read_script(const std::string& path, std::string& text);
 
 }  // namespace win::automation

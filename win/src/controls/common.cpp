@@ -2,6 +2,7 @@
 #include "controls/common.h"
 
 #include "controls/controls.h"
+#include "user/user.h"
 
 namespace win::controls {
 
@@ -18,27 +19,11 @@ HBRUSH control_brush(HWND hwnd, UINT ctlcolor_msg, HDC hdc) {
     if (parent)
         brush = reinterpret_cast<HBRUSH>(
             SendMessageW(parent, ctlcolor_msg, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(hwnd)));
-    return brush ? brush : default_ctlcolor(ctlcolor_msg, hdc);
+    return brush ? brush : user::default_ctlcolor(ctlcolor_msg, hdc);
 }
 
 void fill_with(HDC hdc, const RECT& rect, HBRUSH brush) {
     if (brush && brush != static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))) FillRect(hdc, &rect, brush);
-}
-
-HBRUSH default_ctlcolor(UINT msg, HDC hdc) {
-    switch (msg) {
-        case WM_CTLCOLOREDIT:
-            SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
-            SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
-            return GetSysColorBrush(COLOR_WINDOW);
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORDLG:
-            SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
-            SetBkColor(hdc, GetSysColor(COLOR_BTNFACE));
-            return GetSysColorBrush(COLOR_BTNFACE);
-    }
-    return nullptr;
 }
 
 std::u16string window_text(HWND hwnd) {

@@ -6,11 +6,11 @@
 
 #include <windows.h>
 
-#include "controls/caret.h"
 #include "controls/common.h"
 #include "controls/edit_scrolling.h"
 #include "controls/edit_window.h"
 #include "controls/procs.h"
+#include "user/user.h"
 
 namespace win::controls {
 namespace {
@@ -139,7 +139,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_NCDESTROY: {
-            if (caret_owner() == hwnd) DestroyCaret();
+            if (user::caret_owner() == hwnd) DestroyCaret();
             SetWindowLongPtrW(hwnd, 0, 0);
             std::unique_ptr<EditWindow> gone(e);
             return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -192,7 +192,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SETFONT:
             e->set_font(reinterpret_cast<HFONT>(wParam));
             relayout_for_size(hwnd, *e);
-            if (caret_owner() == hwnd) {
+            if (user::caret_owner() == hwnd) {
                 CreateCaret(hwnd, nullptr, 1, e->line_height);
                 place_caret(hwnd, *e);
                 ShowCaret(hwnd);
@@ -211,7 +211,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             notify_parent(hwnd, EN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
-            if (caret_owner() == hwnd) DestroyCaret();
+            if (user::caret_owner() == hwnd) DestroyCaret();
             notify_parent(hwnd, EN_KILLFOCUS);
             return 0;
         case WM_GETDLGCODE:

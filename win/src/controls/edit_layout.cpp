@@ -1,11 +1,13 @@
 // Line breaking and word wrapping of the edit's text.
 #include "controls/edit_layout.h"
 
+#include "kernel/text.h"
+
 namespace win::controls::edit {
 namespace {
 
 bool is_space(char16_t c) { return c == u' ' || c == u'\t'; }
-bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+using text::is_low_surrogate;
 
 // End of the word at `i` together with the spaces after it.
 size_t word_end(std::u16string_view text, size_t i, size_t limit) {

@@ -3,11 +3,13 @@
 
 #include <cstdlib>
 
+#include "kernel/text.h"
+
 namespace win::controls::edit {
 namespace {
 
-bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+using text::is_high_surrogate;
+using text::is_low_surrogate;
 
 }  // namespace
 
@@ -71,11 +73,6 @@ int EditModel::caret_line() const {
 int EditModel::caret_x() const {
     const Line& line = lines_[caret_line()];
     return width_of(line.start, caret_);
-}
-
-int EditModel::line_width(int line) const {
-    if (line < 0 || line >= static_cast<int>(lines_.size())) return 0;
-    return width_of(lines_[line].start, lines_[line].end);
 }
 
 size_t EditModel::previous_position(size_t index) const {

@@ -27,7 +27,6 @@ public:
     void set_caret(size_t index);
     int caret_line() const;
     int caret_x() const;  // pixels from the start of the caret's line
-    int line_width(int line) const;
 
     // Editing at the caret; each returns whether the text changed. A line
     // break is removed as a whole by Backspace and Delete.

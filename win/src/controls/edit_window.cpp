@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "controls/edit_window.h"
-#include "controls/caret.h"
 #include "controls/common.h"
+#include "user/user.h"
 
 namespace win::controls::edit {
 
@@ -78,7 +78,7 @@ void draw_scroll_bar(HWND hwnd, const EditWindow& e) {
 }
 
 void place_caret(HWND hwnd, const EditWindow& e) {
-    if (caret_owner() != hwnd) return;
+    if (user::caret_owner() != hwnd) return;
     int line = e.model.caret_line();
     SetCaretPos(kMarginX + e.model.caret_x(), (line - e.first_line) * e.line_height);
 }

@@ -5,6 +5,7 @@
 
 #include "gdi/dc_state.h"
 #include "gdi/font_engine.h"
+#include "kernel/text.h"
 
 namespace win::gdi {
 
@@ -16,8 +17,8 @@ void for_each_code_point(std::u16string_view text, const INT* dx, F&& visit) {
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
         int advance = dx ? dx[i] : 0;
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        if (text::units_of_character(text.substr(i)) == 2) {
+            c = text::from_surrogates(text[i], text[i + 1]);
             ++i;
             if (dx) advance += dx[i];
         }

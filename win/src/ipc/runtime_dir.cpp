@@ -12,6 +12,7 @@
 #include <set>
 
 #include "kernel/program.h"
+#include "kernel/xdg_dirs.h"
 
 namespace win::ipc {
 namespace {
@@ -58,11 +59,8 @@ UniqueFd open_private_dir(const std::string& path) {
 }  // namespace
 
 std::optional<RuntimeDir> open_runtime_dir() {
-    std::string base;
-    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else {
+    std::string base = xdg::runtime_dir();
+    if (base.empty()) {
         // Without a runtime directory /tmp is shared by all users, so the
         // base must itself be private before anything is made below it.
         base = "/tmp/" + std::string(program::folder()) + "-" + std::to_string(::getuid());

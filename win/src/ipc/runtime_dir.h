@@ -1,6 +1,6 @@
 // The user's private directory for objects shared between processes:
-// $XDG_RUNTIME_DIR/quintroce, or /tmp/quintroce-UID/quintroce when the
-// variable is unset. It is used only while it is a real directory (not a
+// $XDG_RUNTIME_DIR/<folder>, or /tmp/<folder>-UID/<folder> when the
+// variable is unset (the folder is the program's, winlayer/program.h). It is used only while it is a real directory (not a
 // symbolic link) owned by the user with mode 0700, so that no other user can
 // plant, read or remove what lies in it.
 #pragma once

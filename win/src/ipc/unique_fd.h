@@ -1,33 +1,11 @@
-// A file descriptor that closes itself.
+// The channel's descriptors are the kernel's one owner of a descriptor,
+// under the channel's name for it.
 #pragma once
 
-#include <unistd.h>
-
-#include <utility>
+#include "kernel/unique_fd.h"
 
 namespace win::ipc {
 
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept {
-        if (this != &other) reset(std::exchange(other.fd_, -1));
-        return *this;
-    }
-    ~UniqueFd() { reset(); }
-
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-
-    void reset(int fd = -1) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_ = -1;
-};
+using win::UniqueFd;
 
 }  // namespace win::ipc

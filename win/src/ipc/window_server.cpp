@@ -14,8 +14,8 @@
 #include "ipc/messages.h"
 #include "ipc/runtime_dir.h"
 #include "ipc/socket_names.h"
+#include "kernel/loop.h"
 #include "kernel/text.h"
-#include "runtime/runtime.h"
 
 namespace win::ipc {
 namespace {
@@ -76,7 +76,7 @@ std::optional<std::string> answer(std::string_view bytes, const std::function<vo
 }
 
 void wake_runtime() {
-    if (runtime::running()) runtime::host().wake();
+    if (loop::Loop* l = loop::current()) l->wake();
 }
 
 }  // namespace

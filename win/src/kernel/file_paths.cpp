@@ -15,15 +15,12 @@ std::optional<std::string> native_path(LPCWSTR path) {
         set_last_error(ERROR_PATH_NOT_FOUND);
         return std::nullopt;
     }
-    for (size_t i = 0; i < units.size(); ++i) {
-        WCHAR c = units[i];
-        if (c >= 0xd800 && c <= 0xdbff && i + 1 < units.size() && units[i + 1] >= 0xdc00 && units[i + 1] <= 0xdfff) {
-            ++i;
-        } else if (c >= 0xd800 && c <= 0xdfff) {
+    // A lone surrogate is no character a file name could hold.
+    for (size_t i = 0; i < units.size(); i += text::units_of_character(units.substr(i)))
+        if (text::is_surrogate(units[i]) && text::units_of_character(units.substr(i)) == 1) {
             set_last_error(ERROR_INVALID_NAME);
             return std::nullopt;
         }
-    }
     std::string out = text::to_utf8(units);
     for (char& c : out)
         if (c == '\\') c = '/';

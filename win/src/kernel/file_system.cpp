@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include "kernel/durable_files.h"
 #include "kernel/file_paths.h"
 #include "kernel/handles.h"
 
@@ -36,11 +37,7 @@ int rename_no_replace(const std::string& from, const std::string& to) {
 // A rename lasts once the folder holding the new name is on the disk.
 void sync_folder_of(const std::string& path) {
     size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    win::durable::sync_directory(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
 }
 
 }  // namespace

@@ -12,17 +12,15 @@
 
 #include "kernel/file_paths.h"
 #include "kernel/handles.h"
+#include "kernel/unique_fd.h"
 
 namespace win::files {
 namespace {
 
 struct OpenFile {
-    int fd = -1;
+    UniqueFd fd;
     bool readable = false;
     bool writable = false;  // writing or appending
-    ~OpenFile() {
-        if (fd >= 0) ::close(fd);
-    }
 };
 
 struct Files {
@@ -46,7 +44,7 @@ struct Access {
 std::optional<Access> access_of(HANDLE handle) {
     Files& all = files();
     std::lock_guard guard(all.lock);
-    if (const OpenFile* file = all.table.get(handle)) return Access{file->fd, file->readable, file->writable};
+    if (const OpenFile* file = all.table.get(handle)) return Access{file->fd.get(), file->readable, file->writable};
     set_last_error(ERROR_INVALID_HANDLE);
     return std::nullopt;
 }
@@ -105,7 +103,7 @@ int open_as(const std::string& path, int flags, DWORD disposition, mode_t mode, 
 
 HANDLE adopt_descriptor(int fd, bool readable, bool writable) {
     auto file = std::make_unique<OpenFile>();
-    file->fd = fd;
+    file->fd.reset(fd);
     file->readable = readable;
     file->writable = writable;
     Files& all = files();
@@ -157,7 +155,7 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/, L
         return INVALID_HANDLE_VALUE;
     }
     auto file = std::make_unique<OpenFile>();
-    file->fd = fd;
+    file->fd.reset(fd);
     // Only regular files: a folder is refused as Win32 refuses it without
     // FILE_FLAG_BACKUP_SEMANTICS, and a FIFO, socket or device, whose reads
     // could wait for ever, is refused too.

@@ -1,5 +1,4 @@
 // SHGetFolderPathW over the XDG base directories.
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,32 +9,16 @@
 #include <shlobj.h>
 
 #include "kernel/text.h"
+#include "kernel/xdg_dirs.h"
 
 namespace {
 
-// The user's home: $HOME, or the password database's entry when HOME is
-// unset or not absolute. Empty when neither says, and then there is no
-// folder: a shared place such as /tmp would mix users' files.
-std::string home_folder() {
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return home;
-    const passwd* user = ::getpwuid(::getuid());
-    if (user && user->pw_dir && user->pw_dir[0] == '/') return user->pw_dir;
-    return {};
-}
-
-// The base directory named by `variable`, or `fallback` under the home. A
-// relative value is no value, as the XDG rules say.
+// The base directory named by `variable`, or `fallback` under the home (an
+// absolute $HOME, or the password database's entry): a relative value is no
+// value, as the XDG rules say, and with no home there is no folder, since a
+// shared place such as /tmp would mix users' files.
 std::string xdg_folder(const char* variable, const char* fallback, bool current) {
-    std::string path;
-    const char* value = current ? std::getenv(variable) : nullptr;
-    if (value && value[0] == '/') {
-        path = value;
-    } else {
-        std::string home = home_folder();
-        if (home.empty()) return {};
-        path = home + "/" + fallback;
-    }
+    std::string path = win::xdg::base_directory(current ? variable : nullptr, fallback, win::xdg::Paths::Absolute);
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
 }

@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include "kernel/handles.h"
+#include "kernel/loop.h"
 #include "kernel/random.h"
-#include "runtime/runtime.h"
 
 namespace {
 DWORD g_last_error = 0;
@@ -15,11 +15,9 @@ DWORD GetLastError(void) { return g_last_error; }
 void SetLastError(DWORD error) { g_last_error = error; }
 
 void Sleep(DWORD milliseconds) {
-    if (win::runtime::running()) win::runtime::pass_time(milliseconds, win::runtime::Yield::Sleep);
+    if (win::loop::Loop* loop = win::loop::current()) loop->pass_time(milliseconds, win::loop::Yield::Sleep);
 }
 
-DWORD GetTickCount(void) {
-    return win::runtime::running() ? static_cast<DWORD>(win::runtime::now_ms()) : 0;
-}
+DWORD GetTickCount(void) { return static_cast<DWORD>(win::loop::now_ms()); }
 
 DWORD Random(void) { return win::random::next(); }

@@ -22,5 +22,7 @@ const char* started_as() {
 const char* name() { return given() && given()->name ? given()->name : started_as(); }
 const char* version() { return given() && given()->version ? given()->version : ""; }
 const char* folder() { return given() && given()->folder ? given()->folder : started_as(); }
+const char* noun() { return given() && given()->noun ? given()->noun : "program"; }
+const char* chance() { return given() && given()->chance ? given()->chance : "what chance decides"; }
 
 }  // namespace win::program

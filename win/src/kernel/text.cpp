@@ -23,10 +23,10 @@ std::string to_utf8(std::u16string_view s) {
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
         uint32_t c = s[i];
-        if (c >= 0xd800 && c <= 0xdbff && i + 1 < s.size() && s[i + 1] >= 0xdc00 && s[i + 1] <= 0xdfff) {
-            c = 0x10000 + ((c - 0xd800) << 10) + (s[i + 1] - 0xdc00);
+        if (units_of_character(s.substr(i)) == 2) {
+            c = from_surrogates(s[i], s[i + 1]);
             ++i;
-        } else if (c >= 0xd800 && c <= 0xdfff) {
+        } else if (is_surrogate(s[i])) {
             c = 0xfffd;  // a lone surrogate
         }
         if (c < 0x80) {
@@ -70,9 +70,8 @@ std::u16string from_utf8(std::string_view s) {
         if (!ok) { out += u'\xfffd'; ++i; continue; }
         i += n;
         if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xd800 + (c >> 10));
-            out += static_cast<char16_t>(0xdc00 + (c & 0x3ff));
+            out += high_surrogate(c);
+            out += low_surrogate(c);
         } else {
             out += static_cast<char16_t>(c);
         }

@@ -15,36 +15,13 @@
 #include <set>
 #include <string_view>
 
+#include "kernel/durable_files.h"
 #include "kernel/lock_wait.h"
 #include "kernel/program.h"
+#include "kernel/unique_fd.h"
 
 namespace win::registry {
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    void reset(int fd) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-    explicit operator bool() const { return fd_ >= 0; }
-    // close() can report a failed write-back of the data: it counts.
-    bool close() {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 // Why a write did not happen: the errno value, and the reason in words for
 // the message on standard error.
@@ -108,38 +85,13 @@ Failure make_directories(const std::string& dir) {
     return {};
 }
 
-int write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return 0;
-}
-
-// Writes a file that must not exist yet, with what `fill` writes into it,
-// and syncs it to the disk. On failure nothing is left behind.
-int write_new_file(const std::string& path, const std::function<int(int fd)>& fill) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!fd) return errno;
-    int error = 0;
-    if (::fchmod(fd.get(), 0600) != 0 || (error = fill(fd.get())) != 0 || ::fsync(fd.get()) != 0 || !fd.close()) {
-        if (!error) error = errno;
-        ::unlink(path.c_str());
-    }
-    return error;
-}
-
-int write_new_file(const std::string& path, std::string_view bytes) {
-    return write_new_file(path, [&](int fd) { return write_all(fd, bytes); });
-}
+using durable::sync_directory;
+using durable::write_all;
+using durable::write_new_file;
 
 // Copies the file at `source` in pieces: it may be far too large to hold.
 int copy_file_into(int fd, const std::string& source) {
-    Fd in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    UniqueFd in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!in) return errno;
     char buffer[65536];
     while (true) {
@@ -151,14 +103,6 @@ int copy_file_into(int fd, const std::string& source) {
         }
         if (int error = write_all(fd, std::string_view(buffer, static_cast<size_t>(n)))) return error;
     }
-}
-
-int sync_directory(const std::string& dir) {
-    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd) return errno;
-    // Some file systems cannot sync a directory and say so with EINVAL.
-    if (::fsync(fd.get()) != 0 && errno != EINVAL) return errno;
-    return 0;
 }
 
 // Temporaries can only be left over from a writer that died: a live one
@@ -224,7 +168,7 @@ std::atomic<bool> g_lock_kept_elsewhere{false};
 
 // A writer holds the lock for one write, a few milliseconds; one that keeps
 // it longer is stuck or hostile, and waiting for it would freeze the game.
-Failure open_lock(const std::string& path, Fd& lock) {
+Failure open_lock(const std::string& path, UniqueFd& lock) {
     lock.reset(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (lock) {
         auto wait = g_lock_kept_elsewhere ? std::chrono::milliseconds(0) : kLockWait;
@@ -246,7 +190,7 @@ Failure open_lock(const std::string& path, Fd& lock) {
 Failure update(const std::string& dir, const std::string& store,
                const std::function<Edit(const FileContents& current)>& edit, LONG& status) {
     if (Failure failure = make_directories(dir)) return failure;
-    Fd lock;
+    UniqueFd lock;
     if (Failure failure = open_lock(dir + "/" + kLockFileName, lock)) return failure;
 
     LinkTarget target = follow_links(store);
@@ -278,7 +222,7 @@ FileContents read_store_file() {
     std::string path = store_file_path();
     if (path.empty()) return {};
     // O_NONBLOCK: a FIFO put in place of the file must not hang the game.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd) return {errno == ENOENT ? FileState::Missing : FileState::Unreadable, {}, {}, errno};
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) return {FileState::Unreadable, {}, {}, errno};

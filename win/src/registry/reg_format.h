@@ -3,7 +3,7 @@
 //
 //   Windows Registry Editor Version 5.00
 //
-//   [HKEY_CURRENT_USER\SOFTWARE\QuintroCE]
+//   [HKEY_CURRENT_USER\SOFTWARE\Vendor\Program]
 //   "HighScore"=dword:0000012c
 //   "Name"="text with \\ and \" escaped"
 //   "Blob"=hex:0a,1b

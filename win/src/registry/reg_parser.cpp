@@ -31,10 +31,9 @@ struct Text {
         std::u16string_view text = std::u16string_view(all).substr(start);
         bool paired = true;
         for (size_t i = 0; i < text.size() && paired; ++i) {
-            if (text[i] >= 0xd800 && text[i] <= 0xdbff && i + 1 < text.size() && text[i + 1] >= 0xdc00 &&
-                text[i + 1] <= 0xdfff)
+            if (text::units_of_character(text.substr(i)) == 2)
                 ++i;
-            else if (text[i] >= 0xd800 && text[i] <= 0xdfff)
+            else if (text::is_surrogate(text[i]))
                 paired = false;
         }
         add_line(start, paired);

@@ -148,11 +148,4 @@ std::u16string join_path(std::u16string_view base, std::u16string_view subkey) {
     return joined;
 }
 
-bool path_within(std::u16string_view path, std::u16string_view ancestor) {
-    if (ancestor.empty()) return true;
-    if (path.size() < ancestor.size()) return false;
-    if (!text::equal_ignore_case(path.substr(0, ancestor.size()), ancestor)) return false;
-    return path.size() == ancestor.size() || path[ancestor.size()] == u'\\';
-}
-
 }  // namespace win::registry

@@ -96,10 +96,7 @@ private:
 };
 
 // Joins a key path and a subkey name given by a caller, dropping empty
-// components ("SOFTWARE\\\\QuintroCE\\" is "SOFTWARE\QuintroCE").
+// components ("SOFTWARE\\\\Vendor\\" is "SOFTWARE\Vendor").
 std::u16string join_path(std::u16string_view base, std::u16string_view subkey);
-
-// True when `path` is `ancestor` or lies below it.
-bool path_within(std::u16string_view path, std::u16string_view ancestor);
 
 }  // namespace win::registry

@@ -1,28 +1,20 @@
 #include "registry/store_paths.h"
 
 #include <limits.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <vector>
 
 #include "kernel/program.h"
+#include "kernel/xdg_dirs.h"
 
 namespace win::registry {
 
 std::string store_directory() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && *config) return std::string(config) + "/" + program::folder();
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* user = ::getpwuid(::getuid());
-        home = user ? user->pw_dir : nullptr;
-    }
-    if (!home || !*home) return {};
-    return std::string(home) + "/.config/" + program::folder();
+    std::string config = xdg::config_home();
+    return config.empty() ? config : config + "/" + program::folder();
 }
 
 std::string store_file_path() {

@@ -1,6 +1,8 @@
 // Where the registry of the user lives: the one place that knows the names.
 //
-//   ${XDG_CONFIG_HOME:-$HOME/.config}/quintroce/registry.reg
+//   ${XDG_CONFIG_HOME:-$HOME/.config}/<folder>/registry.reg
+//
+// (the folder is the program's, winlayer/program.h)
 //
 // beside it registry.reg.lock (the writers' lock) and registry.reg.damaged-*
 // (damaged files kept aside). The file may be a symbolic link: it is read

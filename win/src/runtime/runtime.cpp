@@ -5,11 +5,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "controls/controls.h"
 #include "gdi/dc.h"
 #include "ipc/ipc.h"
 #include "kernel/text.h"
 #include "runtime/close_request.h"
 #include "runtime/signals.h"
+#include "sound/output.h"
+#include "user/clipboard.h"
+#include "user/preferences.h"
 #include "user/user.h"
 
 namespace win::runtime {
@@ -90,11 +94,28 @@ void block_while_idle() {
     h.wait(std::nullopt);
 }
 
+// The runtime as the layer's lower parts see it.
+class RuntimeLoop final : public loop::Loop {
+public:
+    uint64_t now_ms() override { return runtime::now_ms(); }
+    void wait_idle() override { runtime::wait_idle(); }
+    void pass_time(uint32_t ms, Yield kind) override { runtime::pass_time(ms, kind); }
+    void peek_point() override { runtime::peek_point(); }
+    void wake() override { host().wake(); }
+    void raise() override { host().raise(); }
+};
+
 }  // namespace
 
 void init(Host& host, const Options& options) {
+    static RuntimeLoop loop;
     g_options = options;
     g_host = &host;
+    loop::install(loop);
+    sound::attach_output(host, !options.script_path.empty());
+    user::attach_preferences(host);
+    user::attach_clipboard(host);
+    user::set_system_classes(controls::register_all);
     start_taking_signals();
 }
 

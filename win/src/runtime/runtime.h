@@ -8,16 +8,13 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/host.h"
+#include "kernel/loop.h"
+#include "runtime/host.h"
 
 namespace win::runtime {
 
-enum class Yield {
-    Idle,   // GetMessageW found nothing to do and is about to block
-    Sleep,  // Sleep()
-    Sound,  // a synchronous sound is playing
-    Peek,   // PeekMessageW looked into the queue
-};
+// The kinds of yield, as the layer's lower parts name them (kernel/loop.h).
+using Yield = loop::Yield;
 
 // The automation script's side of every yield (the runner in automation/).
 class ScriptDriver {
@@ -44,6 +41,10 @@ public:
     virtual void process_ends() = 0;
 };
 
+// Binds the runtime to `host`: installs its loop for the layer's lower parts
+// (kernel/loop.h), makes the host the output of sounds and the source of the
+// user's preferences, and hands the window manager the system control
+// classes to register at its start.
 void init(Host& host, const Options& options);
 // Hands every yield to `script` from now on (it must outlive the program).
 void attach_script(ScriptDriver& script);

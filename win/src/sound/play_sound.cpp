@@ -1,24 +1,31 @@
-// PlaySoundW: plays "WAVE" resources of the program through the host. The
-// host plays one sound at a time; starting a sound stops the one before.
+// PlaySoundW: plays "WAVE" resources of the program through the attached
+// output. The output plays one sound at a time; starting a sound stops the
+// one before.
 #include <windows.h>
 
-#include "runtime/runtime.h"
+#include "kernel/loop.h"
+#include "sound/output.h"
 #include "sound/sound_cache.h"
 #include "sound/sound_log.h"
 
 namespace {
 
-bool script_running() { return win::runtime::running() && !win::runtime::options().script_path.empty(); }
+win::SoundOutput* g_output = nullptr;
+bool g_log_calls = false;
 
 }  // namespace
 
-BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags) {
-    if (!win::runtime::running()) return FALSE;
-    if (script_running()) win::sound::log_call(win::runtime::now_ms(), sound, flags);
+void win::sound::attach_output(SoundOutput& output, bool log_calls) {
+    g_output = &output;
+    g_log_calls = log_calls;
+}
 
-    win::Host& host = win::runtime::host();
+BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags) {
+    if (!g_output) return FALSE;
+    if (g_log_calls) win::sound::log_call(win::loop::now_ms(), sound, flags);
+
     if (!sound) {
-        host.stop_sound();
+        g_output->stop_sound();
         return TRUE;
     }
     // Only resources are supported: the program has no files or aliases.
@@ -26,7 +33,8 @@ BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags) {
     const win::sound::DecodedSound* clip = win::sound::find_wave_resource(module, sound);
     if (!clip) return FALSE;
 
-    host.play_sound(win::SoundClip{clip->samples, clip->sample_rate});
-    if (!(flags & SND_ASYNC)) win::runtime::pass_time(clip->length_ms(), win::runtime::Yield::Sound);
+    g_output->play_sound(win::SoundClip{clip->samples, clip->sample_rate});
+    if (!(flags & SND_ASYNC))
+        if (win::loop::Loop* loop = win::loop::current()) loop->pass_time(clip->length_ms(), win::loop::Yield::Sound);
     return TRUE;
 }

@@ -3,7 +3,7 @@
 #include <deque>
 #include <optional>
 
-#include "automation/json.h"
+#include "kernel/json.h"
 #include "kernel/text.h"
 
 namespace win::sound {
@@ -49,7 +49,7 @@ std::string log_json() {
     for (const LoggedCall& call : log().calls) {
         if (out.size() > 1) out += ", ";
         out += "{\"t\": " + std::to_string(call.time_ms) + ", \"name\": ";
-        out += call.name ? win::automation::json_string(*call.name) : "null";
+        out += call.name ? win::text::json_string(*call.name) : "null";
         out += ", \"flags\": " + std::to_string(call.flags) + "}";
     }
     return out + "]";

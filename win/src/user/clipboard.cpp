@@ -10,15 +10,14 @@
 
 #include <windows.h>
 
-#include "host/host.h"
 #include "kernel/handles.h"
-#include "runtime/runtime.h"
-#include "user/user.h"
+#include "user/clipboard.h"
 
 namespace {
 
 bool g_open = false;
 HWND g_opener = nullptr;
+win::DesktopClipboard* g_desktop = nullptr;
 HWND g_owner = nullptr;
 std::map<UINT, HANDLE> g_data;
 
@@ -84,7 +83,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
     auto held = g_data.find(format);
     if (held != g_data.end() && held->second != data) GlobalFree(held->second);
     g_data[format] = data;
-    if (format == CF_UNICODETEXT && win::runtime::running()) win::runtime::host().set_clipboard_text(block_text(data));
+    if (format == CF_UNICODETEXT && g_desktop) g_desktop->set_clipboard_text(block_text(data));
     return data;
 }
 
@@ -93,8 +92,8 @@ HANDLE GetClipboardData(UINT format) {
     auto held = g_data.find(format);
     if (held != g_data.end()) return held->second;
     // Text that another program of the desktop put there.
-    if (format == CF_UNICODETEXT && win::runtime::running()) {
-        if (std::optional<std::u16string> text = win::runtime::host().clipboard_text()) {
+    if (format == CF_UNICODETEXT && g_desktop) {
+        if (std::optional<std::u16string> text = g_desktop->clipboard_text()) {
             HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, (text->size() + 1) * sizeof(char16_t));
             if (auto* chars = static_cast<char16_t*>(GlobalLock(copy))) {
                 std::copy(text->begin(), text->end(), chars);
@@ -115,6 +114,8 @@ BOOL IsClipboardFormatAvailable(UINT format) { return g_data.count(format) != 0;
 HWND GetClipboardOwner(void) { return g_owner && IsWindow(g_owner) ? g_owner : nullptr; }
 
 namespace win::user {
+
+void attach_clipboard(DesktopClipboard& clipboard) { g_desktop = &clipboard; }
 
 std::optional<std::u16string> clipboard_unicode_text() {
     auto held = g_data.find(CF_UNICODETEXT);

@@ -1,9 +1,9 @@
 // DefWindowProcW: what a window does with a message its procedure leaves.
-#include "controls/controls.h"
 #include "gdi/dc.h"
 #include "kernel/handles.h"
 #include "kernel/text.h"
 #include "user/internal.h"
+#include "user/user.h"
 
 namespace win::user {
 namespace {
@@ -21,6 +21,23 @@ void set_text(Window* w, LPCWSTR text) {
 }
 
 }  // namespace
+
+HBRUSH default_ctlcolor(UINT msg, HDC hdc) {
+    switch (msg) {
+        case WM_CTLCOLOREDIT:
+            SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+            SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
+            return GetSysColorBrush(COLOR_WINDOW);
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORDLG:
+            SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
+            SetBkColor(hdc, GetSysColor(COLOR_BTNFACE));
+            return GetSysColorBrush(COLOR_BTNFACE);
+    }
+    return nullptr;
+}
+
 }  // namespace win::user
 
 using namespace win;
@@ -95,7 +112,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORDLG:
         case WM_CTLCOLOREDIT:
-            return reinterpret_cast<LRESULT>(controls::default_ctlcolor(msg, reinterpret_cast<HDC>(wParam)));
+            return reinterpret_cast<LRESULT>(default_ctlcolor(msg, reinterpret_cast<HDC>(wParam)));
         case WM_MOUSEACTIVATE:
             return 1;  // MA_ACTIVATE
         case WM_SETCURSOR:

@@ -7,7 +7,7 @@
 
 #include "ipc/ipc.h"
 #include "kernel/handles.h"
-#include "runtime/runtime.h"
+#include "kernel/loop.h"
 #include "user/input.h"
 #include "user/internal.h"
 #include "user/user.h"
@@ -78,10 +78,6 @@ void deactivate_all() {
     g_active = nullptr;
     send(old, WM_NCACTIVATE, FALSE, 0);
     send(old, WM_ACTIVATE, WA_INACTIVE, 0);
-}
-
-void restore_foreground() {
-    if (Window* w = find_window(g_active)) invalidate_frame(w);
 }
 
 void host_focus_changed(bool focused) {
@@ -175,7 +171,7 @@ BOOL SetForegroundWindow(HWND hwnd) {
     Window* top = top_level_of(any);
     if (!top) return FALSE;
     activate(enabled_popup_of(top), false);
-    if (runtime::running()) runtime::host().raise();
+    if (loop::Loop* l = loop::current()) l->raise();
     return TRUE;
 }
 

@@ -2,7 +2,6 @@
 // layer asks of it.
 #include <algorithm>
 
-#include "controls/controls.h"
 #include "gdi/surface.h"
 #include "ipc/ipc.h"
 #include "kernel/handles.h"
@@ -15,6 +14,7 @@ namespace win::user {
 namespace {
 
 bool g_initialised = false;
+void (*g_register_system_classes)() = nullptr;
 
 LRESULT CALLBACK desktop_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -39,7 +39,7 @@ void init() {
     dialog_class.lpszClassName = u"#32770";
     register_system_class(dialog_class);
 
-    controls::register_all();
+    if (g_register_system_classes) g_register_system_classes();
 
     const gdi::Surface& screen = gdi::screen();
     Window* d = make_desktop(find_class(u"#32769", nullptr), screen.width, screen.height);
@@ -48,6 +48,8 @@ void init() {
 
     ipc::on_foreground_request([](uint32_t hwnd) { SetForegroundWindow(make_handle<HWND>(hwnd)); });
 }
+
+void set_system_classes(void (*register_classes)()) { g_register_system_classes = register_classes; }
 
 void external_close() {
     if (!desktop()) return;

@@ -4,7 +4,7 @@
 #include <deque>
 #include <optional>
 
-#include "runtime/runtime.h"
+#include "kernel/loop.h"
 #include "user/input.h"
 #include "user/internal.h"
 
@@ -35,7 +35,7 @@ bool g_last_press_valid = false;
 constexpr DWORD kDoubleClickMs = 500;
 constexpr int kDoubleClickDistance = 2;
 
-DWORD now() { return runtime::running() ? static_cast<DWORD>(runtime::now_ms()) : 0; }
+DWORD now() { return static_cast<DWORD>(loop::now_ms()); }
 
 Window* search(Window* parent, POINT pt, LRESULT* hit) {
     for (Window* c : parent->children) {

@@ -23,6 +23,11 @@ Window* add_foreign(int pid, uint32_t remote_hwnd);
 int call_depth();
 void post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// caret.cpp
+// The window manager calls this after a window's paint (EndPaint), so that a
+// repaint never wipes out the caret of the window that owns it.
+void draw_caret(HWND hwnd, HDC hdc);
+
 // geometry.cpp
 void set_style(Window* w, DWORD style);
 void recalc_client(Window* w);
@@ -57,7 +62,6 @@ void focus_lost_window(Window* w);      // w is being hidden, disabled or destro
 void activate(Window* w, bool by_mouse);
 void deactivate_all();
 Window* active_window();
-void restore_foreground();
 void host_focus_changed(bool focused);
 
 // input.cpp

@@ -6,7 +6,7 @@
 #include <deque>
 
 #include "kernel/handles.h"
-#include "runtime/runtime.h"
+#include "kernel/loop.h"
 #include "user/classes.h"
 #include "user/input.h"
 #include "user/internal.h"
@@ -29,7 +29,7 @@ bool for_window(const MSG& m, HWND filter) {
     return IsChild(filter, m.hwnd) != FALSE;
 }
 
-DWORD now() { return runtime::running() ? static_cast<DWORD>(runtime::now_ms()) : 0; }
+DWORD now() { return static_cast<DWORD>(loop::now_ms()); }
 
 // Looks for a message without waiting; fills `out` and says whether found.
 bool find_message(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
@@ -117,7 +117,7 @@ void PostQuitMessage(int exitCode) {
 
 BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
     if (!msg) return FALSE;
-    if (runtime::running()) runtime::peek_point();
+    if (loop::Loop* l = loop::current()) l->peek_point();
     if (!find_message(msg, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0)) return FALSE;
     g_message_time = msg->time;
     return TRUE;
@@ -130,13 +130,14 @@ BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
             g_message_time = msg->time;
             return msg->message == WM_QUIT ? FALSE : TRUE;
         }
-        if (!runtime::running()) return FALSE;  // nothing could ever arrive
-        runtime::wait_idle();
+        loop::Loop* l = loop::current();
+        if (!l) return FALSE;  // nothing could ever arrive
+        l->wait_idle();
     }
 }
 
 BOOL WaitMessage(void) {
-    if (!has_pending_work() && runtime::running()) runtime::wait_idle();
+    if (loop::Loop* l = loop::current(); l && !has_pending_work()) l->wait_idle();
     return TRUE;
 }
 

@@ -6,7 +6,6 @@
 // other), and without its children when it has WS_CLIPCHILDREN.
 #include <algorithm>
 
-#include "controls/controls.h"
 #include "gdi/dc.h"
 #include "kernel/handles.h"
 #include "user/internal.h"
@@ -327,7 +326,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
     if (!paint) return FALSE;
-    if (find_window(hwnd)) controls::draw_caret(hwnd, paint->hdc);
+    if (find_window(hwnd)) draw_caret(hwnd, paint->hdc);
     return gdi::destroy_dc(paint->hdc) ? TRUE : FALSE;
 }
 

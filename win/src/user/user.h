@@ -8,12 +8,13 @@
 
 namespace win::user {
 
-// The text on the clipboard as CF_UNICODETEXT, if it holds any (the dump's).
-std::optional<std::u16string> clipboard_unicode_text();
-
 // Registers the system classes and makes the desktop window; once, after
 // the screen exists and before the program's WinMain runs.
 void init();
+
+// The system control classes ("BUTTON" and the others) live above the
+// window manager; init() has them registered by this, after its own.
+void set_system_classes(void (*register_classes)());
 
 // A message, raw input or a repaint is waiting: GetMessageW would not block.
 bool has_pending_work();
@@ -36,5 +37,14 @@ HICON active_icon();
 // Registers a class of the layer's own controls: found by GetClassInfoW
 // with a null module and by dialogs of every module.
 ATOM register_system_class(const WNDCLASSW& wc);
+
+// DefWindowProcW's answer to the WM_CTLCOLOR* messages: sets the DC's text
+// and background colours of that kind of control and returns the matching
+// system brush (button face for buttons, statics and dialogs, the window
+// colour for edits). Null for any other message.
+HBRUSH default_ctlcolor(UINT msg, HDC hdc);
+
+// The window that owns the program's one caret, or null when there is none.
+HWND caret_owner();
 
 }  // namespace win::user

@@ -134,7 +134,6 @@ POINT client_origin(const Window* w);
 
 // A window and its ancestors are all shown.
 bool is_shown(const Window* w);
-bool is_enabled_chain(const Window* w);
 
 // Sends a message straight to the window procedure (SendMessageW).
 LRESULT send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);

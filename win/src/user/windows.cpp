@@ -97,12 +97,6 @@ bool is_shown(const Window* w) {
     return true;
 }
 
-bool is_enabled_chain(const Window* w) {
-    for (; w && w != g_desktop; w = w->parent)
-        if (w->style & WS_DISABLED) return false;
-    return true;
-}
-
 Window* make_desktop(const WindowClass* cls, int width, int height) {
     auto w = std::make_unique<Window>();
     Window* raw = w.get();

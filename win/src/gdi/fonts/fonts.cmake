@@ -1,4 +1,4 @@
-# Embeds the layer's font files into the layer's core (`win_core`): finds them on the
+# Embeds the layer's font files into its graphics (`WIN_FONTS_TARGET`): finds them on the
 # build machine, cuts from each a subset of the characters text usually holds,
 # writes an assembler file that .incbin's both, and rebuilds it whenever a font
 # file changes. Fonts are never read at run time.
@@ -133,6 +133,6 @@ else()
 endif()
 set(WIN_EMBEDDED_FONTS_S ${CMAKE_CURRENT_BINARY_DIR}/gdi/embedded_fonts.S)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/embedded_fonts.S.in ${WIN_EMBEDDED_FONTS_S} @ONLY)
-# The subsets are the core's sources too, so that the build cuts them first.
-target_sources(win_core PRIVATE ${WIN_EMBEDDED_FONTS_S} ${WIN_FONT_SUBSETS})
+# The subsets are the graphics target's sources too, so that the build cuts them first.
+target_sources(${WIN_FONTS_TARGET} PRIVATE ${WIN_EMBEDDED_FONTS_S} ${WIN_FONT_SUBSETS})
 set_source_files_properties(${WIN_EMBEDDED_FONTS_S} PROPERTIES OBJECT_DEPENDS "${WIN_FONT_PATHS}")

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "host/host.h"
+#include "host/headless/headless_host.h"
 
 namespace win {
 namespace {
@@ -59,7 +59,6 @@ public:
     void raise() override {}
     void play_sound(const SoundClip&) override {}
     void stop_sound() override {}
-    bool is_headless() const override { return true; }
 
 private:
     void block(int timeout_ms) {

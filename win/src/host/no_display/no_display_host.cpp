@@ -4,7 +4,8 @@
 // then fails as a start without a display must.
 #include <cstdio>
 
-#include "host/host.h"
+#include "host/headless/headless_host.h"
+#include "host/no_display/no_display_host.h"
 #include "kernel/program.h"
 #include "runtime/runtime.h"
 
@@ -38,7 +39,6 @@ public:
     void raise() override {}
     void play_sound(const SoundClip&) override {}
     void stop_sound() override {}
-    bool is_headless() const override { return false; }
 
 private:
     std::unique_ptr<Host> inner_;

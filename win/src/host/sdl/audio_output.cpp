@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "host/sdl/alsa_messages.h"
+#include "kernel/program.h"
 
 namespace win::sdl {
 namespace {
@@ -25,7 +26,9 @@ std::atomic<int64_t> g_start_latency_us{-1};
 
 // Without a device the game plays on silently, and says so once: the device
 // is not tried again.
-void report_no_device() { std::fprintf(stderr, "quintroce: no sound device (%s); playing silently\n", SDL_GetError()); }
+void report_no_device() {
+    std::fprintf(stderr, "%s: no sound device (%s); playing silently\n", program::name(), SDL_GetError());
+}
 
 }  // namespace
 

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/host.h"
+#include "runtime/host.h"
 
 namespace win::sdl {
 

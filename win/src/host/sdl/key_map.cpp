@@ -2,33 +2,27 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+
 namespace win::sdl {
 
 int virtual_key(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
     if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
-    switch (key) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return VK_RETURN;
-        case SDLK_ESCAPE: return VK_ESCAPE;
-        case SDLK_TAB: return VK_TAB;
-        case SDLK_SPACE: return VK_SPACE;
-        case SDLK_BACKSPACE: return VK_BACK;
-        case SDLK_DELETE: return VK_DELETE;
-        case SDLK_LEFT: return VK_LEFT;
-        case SDLK_RIGHT: return VK_RIGHT;
-        case SDLK_UP: return VK_UP;
-        case SDLK_DOWN: return VK_DOWN;
-        case SDLK_HOME: return VK_HOME;
-        case SDLK_END: return VK_END;
-        case SDLK_F1: return VK_F1;
-        // Shift+Tab moves the focus backwards, so the dialog manager needs them.
-        case SDLK_LSHIFT:
-        case SDLK_RSHIFT: return VK_SHIFT;
-        case SDLK_LCTRL:
-        case SDLK_RCTRL: return VK_CONTROL;
-        default: return 0;
-    }
+    // The desktop's keys of the layer's key table.
+    struct Row {
+        int virtual_key;
+        std::initializer_list<SDL_Keycode> keys;
+    };
+    static const Row kRows[] = {
+#define KEY(name, virtual_key, characters, page_key, ...) {virtual_key, {__VA_ARGS__}},
+#include "user/key_names.def"
+#undef KEY
+    };
+    for (const Row& row : kRows)
+        for (SDL_Keycode k : row.keys)
+            if (k == key) return row.virtual_key;
+    return 0;
 }
 
 }  // namespace win::sdl

@@ -14,16 +14,18 @@
 
 #include "gdi/screen_damage.h"
 #include "gdi/surface.h"
-#include "host/host.h"
 #include "host/sdl/audio_output.h"
 #include "host/sdl/blit.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/screen_changes.h"
+#include "host/sdl/sdl_host.h"
 #include "host/sdl/viewport.h"
 #include "host/sdl/x11_window.h"
+#include "kernel/program.h"
 #include "kernel/text.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
+#include "user/stylus.h"
 
 namespace win {
 namespace {
@@ -46,8 +48,8 @@ public:
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // The desktop entry names the window's class; SDL would take the
         // executable's file name, which a copy or a link may change.
-        setenv("SDL_VIDEO_X11_WMCLASS", "quintroce", 0);
-        setenv("SDL_VIDEO_WAYLAND_WMCLASS", "quintroce", 0);
+        setenv("SDL_VIDEO_X11_WMCLASS", program::name(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", program::name(), 0);
         // Signals are turned into close requests by the layer itself.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // Touch is handled as touch; its synthetic mouse events would double it.
@@ -203,7 +205,6 @@ public:
 
     void play_sound(const SoundClip& clip) override { audio_->play(clip, Clock::now()); }
     void stop_sound() override { audio_->stop(Clock::now()); }
-    bool is_headless() const override { return false; }
 
 private:
     // Without a display SDL falls back to drivers that show nothing; they
@@ -230,8 +231,8 @@ private:
         std::optional<int> fits = fitting_factor(width, height);
         if (wanted <= 0) return fits.value_or(1);
         if (!fits || wanted <= *fits) return wanted;
-        std::fprintf(stderr, "quintroce: --scale %d does not fit the display; using %d, the largest that fits\n", wanted,
-                     *fits);
+        std::fprintf(stderr, "%s: --scale %d does not fit the display; using %d, the largest that fits\n",
+                     program::name(), wanted, *fits);
         return *fits;
     }
 
@@ -384,7 +385,7 @@ private:
             case SDL_WINDOWEVENT_FOCUS_GAINED: input::host_focus(true); break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 // A press whose release the desktop no longer reports ends here.
-                if (pressed_) stylus_up_at(last_point_);
+                stylus_.cancel();
                 finger_.reset();
                 input::host_focus(false);
                 break;
@@ -399,38 +400,18 @@ private:
         return {static_cast<int>(finger.x * w), static_cast<int>(finger.y * h)};
     }
 
-    // Once down, the stylus is followed to the screen's edge. A press in the
-    // bars around the screen is a tap beside it, where no window lies: it
-    // acts on no control, yet as any tap it ends the celebration; the rest
-    // of that press is not followed.
+    // The stylus in screen pixels, below which the viewport maps the window.
     bool stylus_down(int x, int y) {
-        if (pressed_) return false;
-        auto point = viewport_.inside(x, y);
-        if (!point) {
-            const sdl::Viewport::Point beside = viewport_.at(x, y);
-            input::pointer(input::Button::Down, beside.x, beside.y);
-            input::pointer(input::Button::Up, beside.x, beside.y);
-            return false;
-        }
-        pressed_ = true;
-        last_point_ = *point;
-        input::pointer(input::Button::Down, point->x, point->y);
-        return true;
+        const sdl::Viewport::Point point = viewport_.at(x, y);
+        return stylus_.press(point.x, point.y);
     }
-
     void stylus_move(int x, int y) {
-        if (!pressed_) return;
-        last_point_ = viewport_.clamped(x, y);
-        input::pointer(input::Button::Move, last_point_.x, last_point_.y);
+        const sdl::Viewport::Point point = viewport_.at(x, y);
+        stylus_.move(point.x, point.y);
     }
-
     void stylus_up(int x, int y) {
-        if (pressed_) stylus_up_at(viewport_.clamped(x, y));
-    }
-
-    void stylus_up_at(sdl::Viewport::Point point) {
-        pressed_ = false;
-        input::pointer(input::Button::Up, point.x, point.y);
+        const sdl::Viewport::Point point = viewport_.at(x, y);
+        stylus_.release(point.x, point.y);
     }
 
     bool started_ = false;
@@ -455,8 +436,7 @@ private:
     static constexpr Clock::duration kPumpInterval = std::chrono::milliseconds(1);
     Clock::time_point last_pump_{};
     bool shown_ = false;  // the desktop window has been shown
-    bool pressed_ = false;
-    sdl::Viewport::Point last_point_{0, 0};
+    user::Stylus stylus_;
     std::optional<SDL_FingerID> finger_;
 };
 

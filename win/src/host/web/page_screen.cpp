@@ -1,6 +1,7 @@
-// The screen's pixels on call from the page (quintroce.screen() in page.js),
-// read from the screen itself rather than from what the canvas was handed,
-// so that a test can check the canvas against it at any frame.
+// The screen's pixels on call from the page (the screen() of the page's
+// automation interface, page.js), read from the screen itself rather than
+// from what the canvas was handed, so that a test can check the canvas
+// against it at any frame.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include "gdi/surface.h"
 
 // RGBA, 4 bytes a pixel, row after row; valid until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* quintroce_screen() {
+extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* win_page_screen() {
     static std::vector<uint8_t> rgba;
     const win::gdi::Surface& screen = win::gdi::screen();
     rgba.resize(screen.pixels.size() * 4);

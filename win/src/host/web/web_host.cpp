@@ -10,20 +10,20 @@
 
 #include "gdi/screen_damage.h"
 #include "gdi/surface.h"
-#include "host/host.h"
 #include "host/web/low_addresses.h"
 #include "host/web/page.h"
+#include "host/web/web_host.h"
 #include "kernel/text.h"
 #include "runtime/runtime.h"
 #include "user/input.h"
+#include "user/stylus.h"
 
 namespace win {
 namespace {
 
 std::u16string utf16_of(char32_t c) {
     if (c < 0x10000) return std::u16string(1, static_cast<char16_t>(c));
-    c -= 0x10000;
-    return {static_cast<char16_t>(0xd800 + (c >> 10)), static_cast<char16_t>(0xdc00 + (c & 0x3ff))};
+    return {text::high_surrogate(c), text::low_surrogate(c)};
 }
 
 class WebHost;
@@ -38,7 +38,7 @@ public:
         if (!web::low_addresses_unused(error)) return false;
         const gdi::Surface& screen = gdi::screen();
         g_web_host = this;
-        qce_page_start(screen.width, screen.height, options.scale);
+        win_page_start(screen.width, screen.height, options.scale);
         start_ms_ = emscripten_get_now();
         return true;
     }
@@ -48,20 +48,20 @@ public:
     // The page keeps running meanwhile: events wait in its queue.
     void pass_time(uint32_t ms) override {
         const double end = emscripten_get_now() + ms;
-        for (double left = ms; left > 0; left = end - emscripten_get_now()) qce_sleep(std::ceil(left));
+        for (double left = ms; left > 0; left = end - emscripten_get_now()) win_page_sleep(std::ceil(left));
     }
 
     void wait(std::optional<uint64_t> until_ms) override {
-        if (!until_ms) return qce_wait(-1);
+        if (!until_ms) return win_page_wait(-1);
         uint64_t now = now_ms();
-        if (*until_ms > now) qce_wait(static_cast<double>(*until_ms - now));
+        if (*until_ms > now) win_page_wait(static_cast<double>(*until_ms - now));
     }
 
-    void wait_wall(uint32_t ms) override { qce_wait(ms); }
+    void wait_wall(uint32_t ms) override { win_page_wait(ms); }
 
     void pump_events() override {
         int32_t event[3];
-        while (qce_next_event(event)) handle(event);
+        while (win_page_next_event(event)) handle(event);
     }
 
     // What was drawn only waits here for the page's next frame, which takes
@@ -72,7 +72,7 @@ public:
         for (const RECT& r : gdi::screen_damage::take()) add_drawn(r);
         if (drawn_.size() > kMostParts) drawn_.assign(1, bounds_of(drawn_));
         const gdi::Surface& screen = gdi::screen();
-        if (!drawn_.empty() || screen.width != width_ || screen.height != height_) qce_present();
+        if (!drawn_.empty() || screen.width != width_ || screen.height != height_) win_page_present();
     }
 
     // The parts drawn since the last frame are compared with the frame the
@@ -97,38 +97,31 @@ public:
         return frame_.data();
     }
 
-    void wake() override { qce_wake(); }
+    void wake() override { win_page_wake(); }
 
     void set_title(const std::string& title) override {
-        if (!title.empty()) qce_set_title(title.c_str());
+        if (!title.empty()) win_page_set_title(title.c_str());
     }
 
-    void set_clipboard_text(const std::u16string& text) override { qce_share_text(text::to_utf8(text).c_str()); }
+    void set_clipboard_text(const std::u16string& text) override { win_page_share_text(text::to_utf8(text).c_str()); }
 
     // A page cannot bring its browser window to the front.
     void raise() override {}
 
     void play_sound(const SoundClip& clip) override {
         if (clip.sample_rate > 0 && !clip.samples.empty())
-            qce_play(clip.samples.data(), static_cast<int>(clip.samples.size()), clip.sample_rate);
+            win_page_play(clip.samples.data(), static_cast<int>(clip.samples.size()), clip.sample_rate);
     }
-    void stop_sound() override { qce_stop(); }
-    bool is_headless() const override { return false; }
-    bool client_area_animation() override { return qce_reduced_motion() == 0; }
+    void stop_sound() override { win_page_stop(); }
+    bool client_area_animation() override { return win_page_reduced_motion() == 0; }
 
 private:
     void handle(const int32_t* event) {
         switch (event[0]) {
-            case web::kPointerDown: stylus_down(event[1], event[2]); break;
-            case web::kPointerMove:
-                if (pressed_) input::pointer(input::Button::Move, clamp_x(event[1]), clamp_y(event[2]));
-                break;
-            case web::kPointerUp:
-                if (pressed_) stylus_up(clamp_x(event[1]), clamp_y(event[2]));
-                break;
-            case web::kPointerCancel:
-                if (pressed_) stylus_up(last_x_, last_y_);
-                break;
+            case web::kPointerDown: stylus_.press(event[1], event[2]); break;
+            case web::kPointerMove: stylus_.move(event[1], event[2]); break;
+            case web::kPointerUp: stylus_.release(event[1], event[2]); break;
+            case web::kPointerCancel: stylus_.cancel(); break;
             case web::kKeyDown:
                 if (event[1]) input::key(event[1], true);
                 if (event[2]) input::text(utf16_of(static_cast<char32_t>(event[2])));
@@ -138,39 +131,13 @@ private:
                 break;
             case web::kFocus:
                 // A press whose release the page no longer sees ends here.
-                if (!event[1] && pressed_) stylus_up(last_x_, last_y_);
+                if (!event[1]) stylus_.cancel();
                 input::host_focus(event[1] != 0);
                 break;
             case web::kClose: runtime::request_close(); break;
             default: break;
         }
     }
-
-    // Once down, the stylus is followed to the screen's edge. A press on the
-    // page around the screen is a tap beside it, where no window lies: it
-    // acts on no control, yet as any tap it ends the celebration, as a tap
-    // anywhere does on the handheld, whose screen is all there is to tap.
-    void stylus_down(int x, int y) {
-        const gdi::Surface& screen = gdi::screen();
-        if (pressed_) return;
-        if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) {
-            input::pointer(input::Button::Down, x, y);
-            input::pointer(input::Button::Up, x, y);
-            return;
-        }
-        pressed_ = true;
-        last_x_ = x;
-        last_y_ = y;
-        input::pointer(input::Button::Down, x, y);
-    }
-
-    void stylus_up(int x, int y) {
-        pressed_ = false;
-        input::pointer(input::Button::Up, x, y);
-    }
-
-    int clamp_x(int x) { return last_x_ = std::clamp(x, 0, gdi::screen().width - 1); }
-    int clamp_y(int y) { return last_y_ = std::clamp(y, 0, gdi::screen().height - 1); }
 
     // A context kept open (the celebration's, on the whole screen) names
     // its bounds at every present: the same part is compared once a frame.
@@ -238,8 +205,7 @@ private:
     std::vector<uint32_t> shown_;  // the frame the page shows
     std::vector<uint8_t> rgba_;    // the same, as the page reads it
     std::vector<int32_t> frame_;   // what take_frame() hands the page
-    bool pressed_ = false;
-    int last_x_ = 0, last_y_ = 0;
+    user::Stylus stylus_;          // the page's pointer events come in screen pixels
 };
 
 }  // namespace
@@ -250,6 +216,6 @@ std::unique_ptr<Host> make_web_host() { return std::make_unique<WebHost>(); }
 
 // Called by the page at each animation frame it was asked for, while the
 // program waits; also once it has ended, for the frame it left.
-extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* qce_take_frame() {
+extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* win_page_take_frame() {
     return win::g_web_host ? win::g_web_host->take_frame() : nullptr;
 }

@@ -1,0 +1,6 @@
+// The advisor's script commands (`advise`, `review`) and command-line
+// options (`--review FILE`, `--json`).
+#pragma once
+
+// Adds them to the layer's; called from RegisterScriptExtensions.
+void RegisterAdvisorExtensions(void);

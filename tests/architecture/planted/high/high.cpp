@@ -1,0 +1,3 @@
+#include "high/high.h"
+
+int High(void) { return Low() + 1; }

@@ -1,0 +1,4 @@
+// A lower folder that reaches up.
+#pragma once
+
+int Low(void);

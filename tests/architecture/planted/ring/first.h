@@ -1,0 +1,4 @@
+// Two headers that include each other.
+#pragma once
+
+#include "ring/second.h"
