@@ -1,16 +1,43 @@
-// The entry point of desktop Windows and CE's Random() over the window
-// layer's generator (win/src/kernel/random.cpp, compiled in as it is).
+// The entry point of desktop Windows, and CE's Random() over the window
+// layer's generator (win/src/kernel/random.cpp, compiled in as it is) with
+// the layer's calls on its state.
 #include "windows/platform.h"
 
 #include <shellapi.h>
 
+#include <array>
 #include <cerrno>
 #include <cwchar>
 #include <optional>
 
+#include <winlayer.h>
+
 #include "kernel/random.h"
 
 DWORD Random(void) { return win::random::next(); }
+
+BOOL WinLayerGetRandomState(RANDOMSTATE* state) {
+    if (!state) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const std::array<uint32_t, 4> words = win::random::state();
+    for (int i = 0; i < RANDOM_STATE_WORDS; ++i) state->words[i] = words[i];
+    return TRUE;
+}
+
+BOOL WinLayerSetRandomState(const RANDOMSTATE* state) {
+    std::array<uint32_t, 4> words{};
+    if (state)
+        for (int i = 0; i < RANDOM_STATE_WORDS; ++i) words[i] = state->words[i];
+    if (!state || !win::random::restore(words)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL WinLayerIsAutomatedRun(void) { return FALSE; }
 
 // The options that desktop Windows takes: --seed N, a whole number, as the
 // layer's own hosts read it, and the game's --daily or --daily=DATE, which

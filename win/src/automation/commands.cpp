@@ -20,13 +20,6 @@ namespace {
 
 // --- Reading arguments -------------------------------------------------------
 
-std::string_view trim(std::string_view s) {
-    size_t begin = s.find_first_not_of(" \t");
-    if (begin == std::string_view::npos) return {};
-    size_t end = s.find_last_not_of(" \t");
-    return s.substr(begin, end - begin + 1);
-}
-
 // Splits off the first word; `rest` keeps what follows the single space
 // after it, so that texts keep their own spaces.
 std::string_view take_word(std::string_view& rest) {
@@ -263,6 +256,13 @@ const CommandSpec& command_spec(Command command) {
         if (spec.command == command) return spec;
     static const CommandSpec none{command, "", "", nullptr, nullptr, true, nullptr};
     return none;
+}
+
+std::string_view trim(std::string_view s) {
+    size_t begin = s.find_first_not_of(" \t");
+    if (begin == std::string_view::npos) return {};
+    size_t end = s.find_last_not_of(" \t");
+    return s.substr(begin, end - begin + 1);
 }
 
 }  // namespace win::automation

@@ -36,4 +36,7 @@ const CommandSpec* find_command(std::string_view name);
 // The command's entry; every Command but Extension and End has one.
 const CommandSpec& command_spec(Command command);
 
+// The text without the spaces and tabs around it, as script lines are read.
+std::string_view trim(std::string_view s);
+
 }  // namespace win::automation

@@ -15,13 +15,6 @@
 namespace win::automation {
 namespace {
 
-std::string_view trim(std::string_view s) {
-    size_t begin = s.find_first_not_of(" \t");
-    if (begin == std::string_view::npos) return {};
-    size_t end = s.find_last_not_of(" \t");
-    return s.substr(begin, end - begin + 1);
-}
-
 // Fills in one command line from the table, or from the program's commands.
 Fault parse_command(std::string_view content, Line& line) {
     size_t end = content.find_first_of(" \t");
