@@ -344,3 +344,40 @@ TEST(DailyGame, ARecordingReplaysOnTheDateItWasPlayed) {
 
 }  // namespace
 }  // namespace store_test
+
+namespace store_test {
+namespace {
+
+// A daily result is kept in progress with its date (G2) and goes on as the
+// date's result after a restart; once it has ended, a tap on the Share
+// button over Play copies its line.
+TEST(DailyGame, AKeptDailyResultGoesOnAfterARestartAndSharesByItsButton) {
+    test::TempDir home;
+    StoreFile store{home.path() + "/config"};
+    store.write({kStill});
+    const std::vector<std::string> day = {"--with-history", "--utc-start", "2026-07-06T09:00:00Z"};
+    test::Run first = test::run_game("key d\n" + turns(4, "", "Down") + "key Escape\n", home.path(), day, 12);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string kept = store.read();
+    const size_t value = kept.find("\"GameInProgress\"=\"G2;");
+    ASSERT_NE(value, std::string::npos) << kept;
+    EXPECT_NE(kept.find(";2026-07-06;", value), std::string::npos) << "the date's result, no practice mark";
+
+    test::Run second =
+        test::run_game("dump\n" + turns(11, "", "Down") + "dump\ntap 1043\ndump\n", home.path(), day, 13);
+    ASSERT_EQ(second.status, 0) << second.err;
+    auto dumps = dumps_of(second.out);
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_EQ((*window_of_class(dumps[0], "AdvisorStrip"))["text"].string(), "Daily 2026-07-06");
+    EXPECT_TRUE(dumps[1]["clipboard"].is_null());
+    ASSERT_TRUE(dumps[2]["clipboard"].is_string()) << "the Share button copied";
+    const std::string line = dumps[2]["clipboard"].string();
+    EXPECT_EQ(line.rfind("QuintroCE daily 2026-07-06: ", 0), 0u) << line;
+    EXPECT_EQ(line.size() - line.rfind(' ') - 1, 15u * 4) << "fifteen squares of four bytes: the whole game's, " << line;
+    auto lines = history(home.path());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0][19], "2026-07-06");
+}
+
+}  // namespace
+}  // namespace store_test
