@@ -31,6 +31,7 @@
     files: {},        // name: Uint8Array, for every file the run wrote
     exitStatus: null,
     firstFrameMs: null,  // from navigation to the first frame on the canvas
+    shared: null,     // the last text copied to the clipboard or shared (the key C)
     ended: new Promise(function (resolve) { ended = resolve; }),
 
     // Rejects once the program has ended.
