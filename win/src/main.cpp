@@ -44,7 +44,7 @@ void print_usage(std::FILE* to) {
         if (option.usage) std::fprintf(to, "       %s %s\n", name, option.usage);
     std::fprintf(to, "       %s --help | --version\n\n", name);
     auto print_option = [to](const WINPROGRAMOPTION& option) {
-        // A value that comes only after '=' is shown so: "--daily[=DATE]".
+        // A value that comes only after '=' is shown so: "--name[=VALUE]".
         const bool after_equals = win::automation::program_option_form(&option) & PROGRAMOPTION_VALUE_AFTER_EQUALS;
         std::string form = std::string(option.name) +
                            (option.valueName ? std::string(after_equals ? "" : " ") + option.valueName : "");
@@ -291,7 +291,7 @@ std::string replay_command(const CommandLine& line) {
     command += " --seed " + std::to_string(*options.seed);
     if (options.screen_width != 240 || options.screen_height != 320)
         command += " --screen " + std::to_string(options.screen_width) + "x" + std::to_string(options.screen_height);
-    // The program's options that shape what it does (a date, say), and the
+    // The program's options that shape what it does, and the
     // moment the run started, to the second: what depends on the date is the
     // same in the replay.
     for (const std::string& word : line.replayed_words) command += " " + shell_word(word);
