@@ -11,7 +11,6 @@
 #include "game/game_record.h"
 #include "store/settings_store.h"
 
-
 // A turn within half a point of best play, within three points, or beyond:
 // a green, a yellow and a red square (U+1F7E9, U+1F7E8, U+1F7E5), which
 // read the same in every chat.
@@ -28,7 +27,8 @@ static void Append(ShareText* text, const std::string& ascii) {
     for (char c : ascii) text->push_back((WCHAR)(unsigned char)c);
 }
 
-static int TurnOf(const AdvisorDecision& decision) {
+// From 0: the rows filled before the decision.
+static int TurnIndexOf(const AdvisorDecision& decision) {
     int filled = 0;
     for (unsigned rows = decision.position.filled; rows; rows &= rows - 1) ++filled;
     return filled;
@@ -39,14 +39,14 @@ ShareText ShareLineOfRecord(LPCWSTR record, DWORD date, BOOL practice) {
     if (!DecisionsOfRecord(record, &decisions) || decisions.empty()) return ShareText();
     std::vector<const AdvisorDecision*> order;
     double turnLoss[15] = {};
-    int turns = 0;
+    int turns = 0;  // whole turns: a turn left in the middle has no square
     double lost = 0;
     for (const AdvisorDecision& decision : decisions) {
         order.push_back(&decision);
         AdvisorChoice best;
         double chosen, loss;
         ReviewDecision(&decision, &best, &chosen, &loss);
-        turnLoss[TurnOf(decision)] += loss;
+        turnLoss[TurnIndexOf(decision)] += loss;
         lost += loss;
         if (decision.choice.scoreRow) ++turns;
     }
