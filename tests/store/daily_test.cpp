@@ -305,7 +305,8 @@ std::string slurp(const std::string& path) {
 
 // A recording of a daily game started by the key D names the moment it was
 // played in its replay line, and replays to the same dump; --review reviews
-// it on that date's dice. One of --daily=DATE names the date as well.
+// it on that date's dice, whatever day it is. One of --daily=DATE names the
+// date as well, and its review plays that date's game.
 TEST(DailyGame, ARecordingReplaysOnTheDateItWasPlayed) {
     test::TempDir home;
     const std::string recording = home.path() + "/recording.txt", original = home.path() + "/original.json";
@@ -313,7 +314,7 @@ TEST(DailyGame, ARecordingReplaysOnTheDateItWasPlayed) {
     // where the recorded run ended, once the last roll is over.
     test::Run run = test::run_game("key d\n" + turns(3, "key 2\nkey Return\n", "Down") + "wait 10000\ndump " +
                                        original + "\n",
-                                   home.path(), {"--record", recording}, 21);
+                                   home.path(), {"--record", recording, "--utc-start", "2026-02-02T10:00:00Z"}, 21);
     ASSERT_EQ(run.status, 0) << run.err;
     std::string text = slurp(recording);
     std::string first = text.substr(0, text.find('\n'));
@@ -321,6 +322,7 @@ TEST(DailyGame, ARecordingReplaysOnTheDateItWasPlayed) {
     ASSERT_TRUE(std::regex_search(first, moment, std::regex(" --utc-start (\\d{4})-(\\d\\d)-(\\d\\d)T\\S+Z ")))
         << first;
     const DWORD date = std::stoul(moment[1].str() + moment[2].str() + moment[3].str());
+    EXPECT_EQ(date, 20260202u);
 
     // The replay, as its first line says, with a dump at the end.
     std::vector<std::string> args;
@@ -337,9 +339,16 @@ TEST(DailyGame, ARecordingReplaysOnTheDateItWasPlayed) {
     for (int place = 1; place <= 5; ++place) opening += std::to_string(DailyFace(date, 1, 1, place));
     EXPECT_EQ(review.out.rfind("game 1 turn 1 roll 1 dice " + opening + ": roll die 2", 0), 0u) << review.out;
 
-    test::Run flagged = test::run_game("", home.path(), {"--daily=2026-03-03", "--record", recording}, 21);
+    test::Run flagged =
+        test::run_game("key 1\nkey Return\n", home.path(), {"--daily=2026-03-03", "--record", recording}, 21);
     ASSERT_EQ(flagged.status, 0) << flagged.err;
     EXPECT_NE(slurp(recording).find(" --daily=2026-03-03 --utc-start "), std::string::npos) << slurp(recording);
+    test::Run flagged_review = test::run_executable({"--review", recording}, home.path());
+    ASSERT_EQ(flagged_review.status, 0) << flagged_review.err;
+    std::string flagged_opening;
+    for (int place = 1; place <= 5; ++place) flagged_opening += std::to_string(DailyFace(20260303, 1, 1, place));
+    EXPECT_EQ(flagged_review.out.rfind("game 1 turn 1 roll 1 dice " + flagged_opening + ": roll die 1", 0), 0u)
+        << flagged_review.out;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -272,6 +273,36 @@ std::optional<uint64_t> seed_named_in(std::string_view script) {
     return std::nullopt;
 }
 
+// What a recording's replay line names beside the seed, for a replay of it
+// (--review): the moment the recorded run started and the program's options
+// that its replay repeats, each unless the command line gives it. False, with
+// the problem in `line`, when such an option's value is refused.
+bool take_replay_line(std::string_view script, CommandLine& line) {
+    std::string_view first = script.substr(0, std::min(script.find('\n'), script.size()));
+    constexpr std::string_view kReplay = "# Replay: ";
+    if (!first.starts_with(kReplay)) return true;
+    std::vector<std::string> words;
+    std::istringstream in{std::string(first.substr(kReplay.size()))};
+    for (std::string word; in >> word;) words.push_back(word);
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word == "--utc-start" && i + 1 < words.size()) {
+            if (!line.utc_start_ms) line.utc_start_ms = parse_utc_time(words[++i]);
+            continue;
+        }
+        const std::string name = word.substr(0, word.find('='));
+        const WINPROGRAMOPTION* option = win::automation::find_program_option(name);
+        if (!option || !(win::automation::program_option_form(option) & PROGRAMOPTION_IN_REPLAY)) continue;
+        if (std::find(line.program_options_given.begin(), line.program_options_given.end(), option) !=
+            line.program_options_given.end())
+            continue;
+        std::optional<std::string_view> value;
+        if (name.size() < word.size()) value = std::string_view(word).substr(name.size() + 1);
+        if (!take_program_option(*option, value, line)) return false;
+    }
+    return true;
+}
+
 // A word for the shell: quoted unless it is plain.
 std::string shell_word(const std::string& word) {
     if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
@@ -370,6 +401,10 @@ int main(int argc, char** argv) {
         script = std::move(std::get<win::automation::Script>(parsed));
         if (!line.replayed_by.empty()) {
             if (!options.seed) options.seed = seed_named_in(text);
+            if (!take_replay_line(text, line)) {
+                std::fprintf(stderr, "%s: %s\n", win::program::name(), line.problem.c_str());
+                return 2;
+            }
             if (!add_final_line(line, *script, final_line)) return 2;
         }
     }
