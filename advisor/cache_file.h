@@ -24,6 +24,10 @@ struct FileSpan {
 // device standing in the file's place.
 bool ReadFileWhole(const std::string& path, const FileSpan* spans, size_t count);
 
+// The size of the regular file at `path`, to read one whose size its
+// content tells; false when there is none (or it is no regular file).
+bool CachedFileSize(const std::string& path, size_t* size);
+
 // Writes the pieces one after another into a new file that then replaces
 // `path`, making the folders above it first; false when it cannot.
 bool ReplaceFileWhole(const std::string& path, const FilePiece* pieces, size_t count);

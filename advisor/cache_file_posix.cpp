@@ -100,6 +100,18 @@ bool ReadFileWhole(const std::string& path, const FileSpan* spans, size_t count)
     return read;
 }
 
+bool CachedFileSize(const std::string& path, size_t* size) {
+    PathParts parts;
+    if (!SplitPath(path, &parts)) return false;
+    int dirFd = OpenCacheDirectory(parts.dir, false);
+    if (dirFd < 0) return false;
+    struct stat st;
+    bool found = fstatat(dirFd, parts.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+    close(dirFd);
+    if (found) *size = (size_t)st.st_size;
+    return found;
+}
+
 bool ReplaceFileWhole(const std::string& path, const FilePiece* pieces, size_t count) {
     PathParts parts;
     if (!SplitPath(path, &parts)) return false;

@@ -1,46 +1,48 @@
 #include "advisor/record_decisions.h"
 
+#include "advisor/rules.h"
 #include "game/game_record.h"
 #include "game/scoring.h"
 
-static BOOL ReadFaces(LPCWSTR record, int* at, int faces[DiceCount]) {
-    for (int die = 0; die < DiceCount; ++die) {
-        WCHAR c = record[*at + die];
-        if (c < u'1' || c > u'6') return FALSE;
-        faces[die] = c - u'0';
-    }
-    *at += DiceCount;
-    return TRUE;
-}
-
-BOOL DecisionsOfRecord(LPCWSTR record, std::vector<AdvisorDecision>* decisions) {
-    decisions->clear();
-    int length = lstrlenW(record);
-    if (!ParseGameRecord(record, length, NULL, NULL, NULL)) return FALSE;
+bool DecisionsOfRecord(const char* record, int length, int game, std::vector<AdvisorDecision>* decisions) {
+    WCHAR wide[GameRecordSize];
+    if (length < 0 || length >= GameRecordSize) return false;
+    for (int i = 0; i < length; ++i) wide[i] = (WCHAR)(unsigned char)record[i];
+    wide[length] = 0;
+    if (!ParseGameRecord(wide, length, NULL, NULL, NULL)) return false;
+    // The syntax is sound from here on: faces are digits 1 to 6, picks
+    // ascending positions, rows letters that name a row.
+    const AdvisorRules& rules = GameRules();
     AdvisorPosition position = {};
     position.facesKnown = TRUE;
-    for (int at = 0; at < length;) {
-        if (record[at] == u'.') ++at;
-        if (!ReadFaces(record, &at, position.faces)) return FALSE;
-        position.rollsLeft = RollsPerTurn - 1;
-        while (at < length && record[at] == u'-') {
-            AdvisorDecision roll = {1, position, {0, 0, 0}};
-            for (++at; record[at] != u'-'; ++at) roll.choice.rollDice |= 1 << (record[at] - u'1');
+    std::vector<AdvisorDecision> found;
+    int at = 0;
+    auto readFaces = [&] {
+        for (int die = 0; die < 5; ++die) position.faces[die] = record[at++] - '0';
+    };
+    while (at < length) {
+        if (record[at] == '.') ++at;
+        readFaces();
+        position.rollsLeft = 2;
+        while (at < length && record[at] == '-') {
+            AdvisorDecision roll = {game, position, {0, 0, 0}};
+            for (++at; record[at] != '-'; ++at) roll.choice.rollDice |= 1 << (record[at] - '1');
             ++at;
-            decisions->push_back(roll);
-            if (!ReadFaces(record, &at, position.faces)) return FALSE;
-            position.rollsLeft -= 1;
+            found.push_back(roll);
+            readFaces();
+            position.rollsLeft--;
         }
-        if (at >= length) break;  // the turn being played
-        int row = RowOfLetter(record[at + 1]);
+        if (at >= length || record[at] != ':') break;  // the turn being played
+        const int row = RowOfLetter((WCHAR)record[at + 1]);
         at += 2;
-        AdvisorDecision score = {1, position, {row, 0, 0}};
-        decisions->push_back(score);
-        int category = row <= SixesRow ? row - OnesRow : 6 + (row - OnePairRow);
-        int points = (int)FacesScore(position.faces, row);
+        AdvisorDecision score = {game, position, {row, 0, 0}};
+        found.push_back(score);
+        const int category = RowCategory(row);
+        const int points = (int)FacesScore(position.faces, row);
         position.filled |= 1u << category;
         position.points += points;
-        if (row <= SixesRow) position.subtotal += points;
+        if (rules.upper[category]) position.subtotal += points;
     }
-    return TRUE;
+    decisions->insert(decisions->end(), found.begin(), found.end());
+    return true;
 }

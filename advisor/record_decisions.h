@@ -1,15 +1,15 @@
-// A game's decisions read back from its record (game/game_record.h): every
-// roll and every row chosen, each with the position it was made in, as the
-// advisor would have watched them. So a game can be valued without having
-// been watched: one continued after a restart, or one of the history.
+// The decisions of a recorded game (the record a history line keeps, or the
+// game in progress keeps): every roll and every row chosen, with the
+// position it was made in, as the watcher of the main window would have
+// noted them. So a game can be reviewed, and its luck derived, without a
+// replay.
 #pragma once
-
-#include <windows.h>
 
 #include <vector>
 
 #include "advisor/decisions.h"
 
-// FALSE (and `decisions` as far as they went) for a record that does not
-// parse.
-BOOL DecisionsOfRecord(LPCWSTR record, std::vector<AdvisorDecision>* decisions);
+// False, with nothing appended, unless `record` (of `length` characters,
+// ASCII) is a record's syntax; a record of a game not finished gives the
+// decisions made so far.
+bool DecisionsOfRecord(const char* record, int length, int game, std::vector<AdvisorDecision>* decisions);

@@ -38,10 +38,9 @@ static void CloseAccount(GameAccount* account, BOOL current) {
 }
 
 // The decisions so far, game by game.
-static std::vector<GameAccount> Accounts(void) {
+static std::vector<GameAccount> Accounts(const std::vector<const AdvisorDecision*>& decisions, int currentGame) {
     std::vector<GameAccount> accounts;
-    for (int i = 0; i < DecisionCount(); ++i) {
-        const AdvisorDecision* decision = DecisionAt(i);
+    for (const AdvisorDecision* decision : decisions) {
         if (accounts.empty() || accounts.back().game != decision->game) {
             if (!accounts.empty()) CloseAccount(&accounts.back(), FALSE);
             accounts.push_back(GameAccount{decision->game, {}, 0, InProgress, 0});
@@ -52,8 +51,14 @@ static std::vector<GameAccount> Accounts(void) {
         accounts.back().loss += reviewed.loss;
         accounts.back().decisions.push_back(reviewed);
     }
-    if (!accounts.empty()) CloseAccount(&accounts.back(), accounts.back().game == CurrentGame());
+    if (!accounts.empty()) CloseAccount(&accounts.back(), accounts.back().game == currentGame);
     return accounts;
+}
+
+static std::vector<const AdvisorDecision*> WatchedDecisions(void) {
+    std::vector<const AdvisorDecision*> decisions;
+    for (int i = 0; i < DecisionCount(); ++i) decisions.push_back(DecisionAt(i));
+    return decisions;
 }
 
 static std::string Format(const char* format, double a, double b = 0, double c = 0) {
@@ -76,8 +81,12 @@ static bool LuckUnitsOf(const GameAccount& account, int decimals, LuckUnits* uni
 static int TurnOf(const AdvisorPosition& p) { return __builtin_popcount(p.filled) + 1; }
 static int RollOf(const AdvisorPosition& p) { return RollsPerTurn - p.rollsLeft; }
 
-std::string ReviewText(void) {
-    std::vector<GameAccount> accounts = Accounts();
+std::string ReviewText(void) { return ReviewTextOf(WatchedDecisions(), CurrentGame()); }
+
+std::string ReviewJson(void) { return ReviewJsonOf(WatchedDecisions(), CurrentGame()); }
+
+std::string ReviewTextOf(const std::vector<const AdvisorDecision*>& decisions, int currentGame) {
+    std::vector<GameAccount> accounts = Accounts(decisions, currentGame);
     if (accounts.empty()) return "no decisions\n";
     const double fresh = TableValue(GameTable(), 0, 0);
     std::string out;
@@ -110,8 +119,8 @@ static const char* EndName(GameEnd end) {
     return end == Finished ? "finished" : end == InProgress ? "not finished" : "left unfinished";
 }
 
-std::string ReviewJson(void) {
-    std::vector<GameAccount> accounts = Accounts();
+std::string ReviewJsonOf(const std::vector<const AdvisorDecision*>& decisions, int currentGame) {
+    std::vector<GameAccount> accounts = Accounts(decisions, currentGame);
     const double fresh = TableValue(GameTable(), 0, 0);
     std::string out = "{\"review\": {\"games\": [";
     for (size_t g = 0; g < accounts.size(); ++g) {

@@ -1,5 +1,6 @@
 #include "advisor/row_means_cache.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "advisor/cache_file.h"
@@ -24,16 +25,48 @@ bool SaveRowMeans(const std::string& path, uint64_t tableFingerprint, const Advi
     return ReplaceFileWhole(path, &piece, 1);
 }
 
-const AdvisorRowMeans& GameRowMeans(void) {
-    static AdvisorRowMeans means;
+namespace {
+
+std::mutex g_meansLock;
+std::atomic<bool> g_meansReady;
+bool g_meansKeptTried;
+AdvisorRowMeans g_means;
+
+}  // namespace
+
+uint64_t GameTableFingerprint(void) {
+    static uint64_t fingerprint;
     static std::once_flag ready;
-    std::call_once(ready, [] {
-        const AdvisorTable& table = GameTable();
-        const uint64_t fingerprint = AdvisorTableFingerprint(table);
+    std::call_once(ready, [] { fingerprint = AdvisorTableFingerprint(GameTable()); });
+    return fingerprint;
+}
+
+const AdvisorRowMeans& GameRowMeans(void) {
+    if (g_meansReady.load(std::memory_order_acquire)) return g_means;
+    std::lock_guard<std::mutex> lock(g_meansLock);
+    if (!g_meansReady.load(std::memory_order_relaxed)) {
+        const uint64_t fingerprint = GameTableFingerprint();
         const std::string path = RowMeansCachePath();
-        if (!path.empty() && LoadRowMeans(path, fingerprint, &means)) return;
-        means = OptimalRowMeans(GameRules(), table, 0);
-        if (!path.empty()) SaveRowMeans(path, fingerprint, means);
-    });
-    return means;
+        if (g_meansKeptTried || path.empty() || !LoadRowMeans(path, fingerprint, &g_means)) {
+            g_means = OptimalRowMeans(GameRules(), GameTable(), 0);
+            if (!path.empty()) SaveRowMeans(path, fingerprint, g_means);
+        }
+        g_meansKeptTried = true;
+        g_meansReady.store(true, std::memory_order_release);
+    }
+    return g_means;
+}
+
+const AdvisorRowMeans* GameRowMeansKept(void) {
+    if (g_meansReady.load(std::memory_order_acquire)) return &g_means;
+    if (!GameTableKept()) return NULL;
+    std::unique_lock<std::mutex> lock(g_meansLock, std::try_to_lock);
+    if (!lock.owns_lock()) return NULL;  // being computed
+    if (!g_meansKeptTried) {
+        g_meansKeptTried = true;
+        const std::string path = RowMeansCachePath();
+        if (!path.empty() && LoadRowMeans(path, GameTableFingerprint(), &g_means))
+            g_meansReady.store(true, std::memory_order_release);
+    }
+    return g_meansReady.load(std::memory_order_relaxed) ? &g_means : NULL;
 }

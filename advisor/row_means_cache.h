@@ -21,3 +21,10 @@ bool SaveRowMeans(const std::string& path, uint64_t tableFingerprint, const Advi
 // (a few seconds) and kept. The table must be ready or it is made first; a
 // caller that must not wait calls this off its input thread.
 const AdvisorRowMeans& GameRowMeans(void);
+// The means when GameRowMeans() would return at once (here, or read now
+// from their file beside a kept table), else NULL; never computes them and
+// never waits.
+const AdvisorRowMeans* GameRowMeansKept(void);
+
+// AdvisorTableFingerprint of GameTable(), worked out once.
+uint64_t GameTableFingerprint(void);

@@ -72,7 +72,13 @@ static const char* CALLBACK TakeJsonOption(const char* value) {
     return NULL;
 }
 
-static const char* CALLBACK CheckJsonOption(void) { return g_reviewing ? NULL : "--json goes only with --review"; }
+static BOOL g_jsonElsewhere = FALSE;
+
+void AcceptJsonOption(void) { g_jsonElsewhere = TRUE; }
+
+static const char* CALLBACK CheckJsonOption(void) {
+    return g_reviewing || g_jsonElsewhere ? NULL : "--json goes only with --review, --review-line or --stats";
+}
 
 void RegisterAdvisorExtensions(void) {
     // Both only read: during the celebration the line after them must not
@@ -83,7 +89,10 @@ void RegisterAdvisorExtensions(void) {
         "--review", "FILE", "replay the script FILE headless and review every decision",
         "--review FILE [--seed N] [--json]", TakeReviewOption, NULL};
     static const WINPROGRAMOPTION kJsonOption = {
-        "--json", NULL, "with --review: the review as one line of JSON, with control identifiers", NULL,
+        "--json", NULL,
+        "with --review or --review-line: the review as one line of JSON, with control\n"
+        "                  identifiers; with --stats: the statistics as JSON",
+        NULL,
         TakeJsonOption, CheckJsonOption};
     WinLayerAddScriptCommandEx(&kAdvise);
     WinLayerAddScriptCommandEx(&kReview);

@@ -4,3 +4,7 @@
 
 // Adds them to the layer's; called from RegisterScriptExtensions.
 void RegisterAdvisorExtensions(void);
+
+// Another option of the program's that --json goes with has been given
+// (called from that option's `take`).
+void AcceptJsonOption(void);

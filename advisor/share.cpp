@@ -1,5 +1,6 @@
 #include "advisor/share.h"
 
+#include <string>
 #include <vector>
 
 #include "advisor/decisions.h"
@@ -35,8 +36,13 @@ static int TurnIndexOf(const AdvisorDecision& decision) {
 }
 
 ShareText ShareLineOfRecord(LPCWSTR record, DWORD date, BOOL practice) {
+    std::string ascii;
+    for (LPCWSTR c = record; *c; ++c) {
+        if (*c > 0x7F) return ShareText();
+        ascii += (char)*c;
+    }
     std::vector<AdvisorDecision> decisions;
-    if (!DecisionsOfRecord(record, &decisions) || decisions.empty()) return ShareText();
+    if (!DecisionsOfRecord(ascii.data(), (int)ascii.size(), 1, &decisions) || decisions.empty()) return ShareText();
     std::vector<const AdvisorDecision*> order;
     double turnLoss[15] = {};
     int turns = 0;  // whole turns: a turn left in the middle has no square

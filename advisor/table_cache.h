@@ -22,3 +22,7 @@ bool SaveAdvisorTable(const std::string& path, const AdvisorRules& rules, const 
 // The table of this game's rules for this process: read from the cache, or
 // solved (and cached) on first use.
 const AdvisorTable& GameTable(void);
+// Whether GameTable() would return at once: the table is here, or read now
+// from the cache (once per process). Never solves it, and never waits for a
+// solve that another thread is doing.
+bool GameTableKept(void);

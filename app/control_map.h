@@ -17,6 +17,7 @@ constexpr int SelectAllZone = 2;
 constexpr int MainDialog = 130;
 constexpr int AboutDialog = 108;
 constexpr int HallOfFameDialog = 131;
+constexpr int StatsDialog = 132;
 
 // Controls of the main window.
 constexpr int FirstDie = 1000;  // dice 1000 to 1004
@@ -47,6 +48,7 @@ constexpr int KeyNewGame = 40009;   // N
 constexpr int KeyAbout = 40010;     // F1
 constexpr int KeyAdvisor = 40011;   // H: the advisor strip (advisor/strip.h)
 constexpr int KeySound = 40012;     // M: the sound switch of the About box
+constexpr int KeyStats = 40013;     // S: the statistics
 constexpr int KeyDaily = 40014;     // D: the daily game
 constexpr int KeyShare = 40015;     // C: copy the daily game's share line (advisor/share.h)
 constexpr int AcceleratorCode = 1;  // notification code of a key's command
@@ -57,7 +59,15 @@ constexpr int CreditsText = 1033;
 constexpr int ClearButton = 1034;
 constexpr int HighScoreText = 1035;
 constexpr int SoundButton = 1038;
+// The About box's second row of buttons.
+constexpr int StatsButton = 1040;
 constexpr int DailyButton = 1041;  // ends the About box and starts the daily game
+
+// Controls of the statistics dialog.
+constexpr int StatsTitle = 1050;
+constexpr int StatsStatus = 1051;
+constexpr int StatsPrevious = 1052;
+constexpr int StatsNext = 1053;
 
 // Icons and bitmaps.
 constexpr int AppIcon = 100;

@@ -1,9 +1,13 @@
 // The program's own options on its command line (the layer takes its own
-// before WinMain): --with-history, --history, --daily[=DATE] and
-// --daily-share, flags (and --daily's date) the layer hands to WinMain as its
-// command line.
+// before WinMain): --with-history, --history, --stats, --json, --daily[=DATE]
+// and --daily-share, flags (and --daily's date) the layer hands to WinMain as
+// its command line, and --review-line N, which its registration
+// (script_extensions.cpp) hands over here.
 #include "app/shell.h"
 
+#include <cstring>
+
+#include "stats/command_line.h"
 #include "store/history.h"
 #include "store/settings_store.h"
 #include "store/problem_report.h"
@@ -71,4 +75,21 @@ int PrintHistoryPath(void) {
     }
     PrintLine(path);
     return 0;
+}
+
+// The game that --review-line names: a number from 1, or "-"; empty when
+// none was given.
+static char g_reviewLine[16];
+
+void RequestReviewLine(const char* which) {
+    std::strncpy(g_reviewLine, which, sizeof g_reviewLine - 1);
+}
+
+int RunPrintingOption(LPCWSTR commandLine) {
+    const BOOL json = HasProgramOption(commandLine, TEXT("--json"));
+    if (g_reviewLine[0]) return PrintHistoryReview(g_reviewLine, json);
+    if (HasProgramOption(commandLine, TEXT("--stats"))) return PrintStatistics(json);
+    if (HasProgramOption(commandLine, TEXT("--history"))) return PrintHistoryPath();
+    if (HasProgramOption(commandLine, TEXT("--daily-share"))) return PrintDailyShare();
+    return -1;
 }

@@ -20,6 +20,11 @@ BOOL HasProgramOption(LPCWSTR commandLine, LPCWSTR option);
 BOOL ProgramOptionValue(LPCWSTR commandLine, LPCWSTR option, WCHAR* value, int size);
 // --history: the history's path on standard output; the exit status.
 int PrintHistoryPath(void);
+// The options that print and end the run without a window (--review-line,
+// --stats, --history): the exit status, or -1 when none was given.
+int RunPrintingOption(LPCWSTR commandLine);
+// --review-line's value ("N" or "-"), once checked.
+void RequestReviewLine(const char* which);
 // --daily-share: the share line of the last daily game that ended in a
 // player's run, on standard output; the exit status (1 when there is none).
 int PrintDailyShare(void);

@@ -29,8 +29,8 @@ static BOOL ReadDailyOption(LPCWSTR commandLine) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand) {
     (void)previous;
-    if (HasProgramOption(commandLine, TEXT("--history"))) return PrintHistoryPath();
-    if (HasProgramOption(commandLine, TEXT("--daily-share"))) return PrintDailyShare();
+    const int printed = RunPrintingOption(commandLine);
+    if (printed >= 0) return printed;
     if (!ReadDailyOption(commandLine)) return 2;
     // A run that tests or scripts drive keeps nothing of the player's game
     // unless it asks to be run as the player's.

@@ -4,6 +4,7 @@
 #include "app/control_map.h"
 #include "dialogs/credits.h"
 #include "dialogs/hall_of_fame.h"
+#include "dialogs/stats_dialog.h"
 #include "store/settings_store.h"
 
 static INT_PTR RunDialog(int templateId, HWND owner, DLGPROC procedure) {
@@ -48,11 +49,17 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         TakeKeyM(dialog, IDOK);
         TakeKeyM(dialog, HallOfFameButton);
         TakeKeyM(dialog, SoundButton);
+        TakeKeyM(dialog, StatsButton);
         TakeKeyM(dialog, DailyButton);
         return TRUE;
     }
     if (message != WM_COMMAND) return FALSE;
     if (wParam == HallOfFameButton) RunDialog(HallOfFameDialog, dialog, HallOfFameDialogProc);
+    if (wParam == StatsButton) {
+        // Back in the About box afterwards, as from any page it opens.
+        ShowStatsDialog(dialog);
+        return TRUE;
+    }
     if (wParam == SoundButton) {
         ToggleSoundOff();
         InvalidateRect(GetDlgItem(dialog, SoundButton), NULL, TRUE);

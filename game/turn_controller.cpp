@@ -5,6 +5,7 @@
 #include "app/pump.h"
 #include "app/reduced_motion.h"
 #include "dialogs/about_dialog.h"
+#include "dialogs/stats_dialog.h"
 #include "dice/die_control.h"
 #include "dice/rolling.h"
 #include "app/daily_date.h"
@@ -271,13 +272,15 @@ static void OnKey(int key) {
     } else if (key == KeySound) {
         // The main window's buttons never show the setting: nothing repaints.
         ToggleSoundOff();
+    } else if (key == KeyStats) {
+        ShowStatsDialog(AppState.MainWindow);
     }
 }
 
 static BOOL IsKeyCommand(WPARAM command) {
     if (HIWORD(command) != AcceleratorCode) return FALSE;
     return (LOWORD(command) >= KeyPickDie1 && LOWORD(command) <= KeyAbout) || LOWORD(command) == KeySound ||
-           LOWORD(command) == KeyDaily;
+           LOWORD(command) == KeyStats || LOWORD(command) == KeyDaily;
 }
 
 static void OnSurfaceTap(LPARAM point) {

@@ -70,6 +70,16 @@ bool ReadFileWhole(const std::string& path, const FileSpan* spans, size_t count)
     return read;
 }
 
+bool CachedFileSize(const std::string& path, size_t* size) {
+    std::wstring source = Wide(path);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (source.empty() || !GetFileAttributesExW(source.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
+        return false;
+    *size = (size_t)(((uint64_t)data.nFileSizeHigh << 32) | data.nFileSizeLow);
+    return true;
+}
+
 bool ReplaceFileWhole(const std::string& path, const FilePiece* pieces, size_t count) {
     std::wstring target = Wide(path);
     size_t slash = target.rfind(L'\\');

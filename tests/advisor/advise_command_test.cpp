@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "advisor/shared_table.h"
+#include "support/shared_table.h"
 #include "support/json_reader.h"
 #include "support/program.h"
 

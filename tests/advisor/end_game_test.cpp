@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "advisor/shared_table.h"
+#include "support/shared_table.h"
 #include "advisor/core/solver.h"
 #include "game/scoring.h"
 

@@ -12,7 +12,7 @@
 
 #include "advisor/luck.h"
 #include "advisor/rules.h"
-#include "advisor/shared_table.h"
+#include "support/shared_table.h"
 #include "game/scoring.h"
 #include "support/json_reader.h"
 #include "support/program.h"

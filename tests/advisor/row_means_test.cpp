@@ -18,7 +18,7 @@
 #include "advisor/other_rules.h"
 #include "advisor/row_means_cache.h"
 #include "advisor/rules.h"
-#include "advisor/shared_table.h"
+#include "support/shared_table.h"
 #include "advisor/table_cache.h"
 #include "support/program.h"
 

@@ -10,7 +10,7 @@
 #include "advisor/advice.h"
 #include "advisor/rules.h"
 #include "advisor/share.h"
-#include "advisor/shared_table.h"
+#include "support/shared_table.h"
 #include "dice/daily_dice.h"
 #include "game/game_record.h"
 #include "game/scoring.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "advisor/shared_table.h"
+#include "support/shared_table.h"
 #include "support/json_reader.h"
 #include "support/program.h"
 

@@ -46,8 +46,9 @@ TEST_P(DialogHeader, MatchesTheWindowItCreates) {
 
 INSTANTIATE_TEST_SUITE_P(Templates, DialogHeader,
                          testing::Values(HeaderCase{130, 0x02C008C0, 0, 0, 0, 131, 102, u"QuintroCE!", 27},
-                                         HeaderCase{108, 0x92C008C0, 0x80, 30, 20, 129, 141, u"About QuintroCE", 8},
-                                         HeaderCase{131, 0x90C00AC0, 0x80, 30, 20, 95, 49, u"QuintroCE! Hall of Fame", 4}),
+                                         HeaderCase{108, 0x92C008C0, 0x80, 30, 20, 129, 141, u"About QuintroCE", 9},
+                                         HeaderCase{131, 0x90C00AC0, 0x80, 30, 20, 95, 49, u"QuintroCE! Hall of Fame", 4},
+                                         HeaderCase{132, 0x90C008C0, 0x80, 0, 0, 132, 152, u"QuintroCE! Statistics", 5}),
                          [](const testing::TestParamInfo<HeaderCase>& info) { return "Dialog" + std::to_string(info.param.id); });
 
 // One control as the template must hold it; an ordinal class or text is
@@ -129,7 +130,7 @@ constexpr DWORD kPushButton = 0x50010001;  // WS_CHILD | WS_VISIBLE | WS_TABSTOP
 
 TEST(AboutDialog, HoldsItsControlsInTemplateOrder) {
     Dialog about = load(108);
-    ASSERT_EQ(about.items.size(), 8u);
+    ASSERT_EQ(about.items.size(), 9u);
     // The two texts are free within their limits (checked below); take them as they are.
     std::u16string product = about.items[1].text.text, slogan = about.items[3].text.text;
     expect_controls(about, {
@@ -140,6 +141,7 @@ TEST(AboutDialog, HoldsItsControlsInTemplateOrder) {
         {1033, kEditAtom, nullptr, 0x50A11004, 6, 75, 116, 29, u""},
         {2, kButtonAtom, nullptr, kPushButton, 22, 109, 50, 13, u"High Score"},
         {1038, 0, u"RVGlyphBtn", kGlyph, 6, 109, 14, 13, u""},
+        {1040, kButtonAtom, nullptr, 0x50010000, 6, 124, 37, 13, u"Statistics"},
         {1041, kButtonAtom, nullptr, 0x50010000, 45, 124, 37, 13, u"Daily"},
     });
 }
@@ -174,8 +176,18 @@ TEST(HallOfFameDialog, HoldsItsControlsInTemplateOrder) {
     });
 }
 
+TEST(StatsDialog, HoldsItsControlsInTemplateOrder) {
+    expect_controls(load(132), {
+        {1, kButtonAtom, nullptr, kPushButton, 96, 137, 34, 13, u"Close"},
+        {1052, kButtonAtom, nullptr, 0x50010000, 2, 137, 34, 13, u"< Prev"},
+        {1053, kButtonAtom, nullptr, 0x50010000, 38, 137, 34, 13, u"Next >"},
+        {1050, kStaticAtom, nullptr, 0x50000001, 2, 1, 128, 10, u"Figures"},
+        {1051, kStaticAtom, nullptr, 0x50000000, 2, 127, 128, 10, u""},
+    });
+}
+
 TEST(DialogTemplates, ItemsStartOnDwordBoundaries) {
-    for (WORD id : {130, 108, 131}) {
+    for (WORD id : {130, 108, 131, 132}) {
         std::span<const BYTE> data = resource_reader::find(5, id);
         ASSERT_FALSE(data.empty()) << id;
         // The table's data is DWORD-aligned itself, so offsets and addresses agree.

@@ -614,6 +614,20 @@ BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageW(const MSG* msg);
 BOOL WaitMessage(void);
 DWORD GetMessageTime(void);
+
+// Timers. A window's timer is named by the window and its id (SetTimer
+// returns the id; setting it again restarts it); a timer of no window gets
+// an id of its own. WM_TIMER (wParam the id, lParam the TIMERPROC or 0)
+// comes when the queue holds nothing else, after the repaints, once however
+// many periods went by; the next period starts when it is taken.
+// DispatchMessageW calls the TIMERPROC, when there is one, instead of the
+// window procedure. Periods below USER_TIMER_MINIMUM are raised to it; a
+// destroyed window's timers end with it.
+typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+#define USER_TIMER_MINIMUM 0x0000000A
+#define USER_TIMER_MAXIMUM 0x7FFFFFFF
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
+BOOL KillTimer(HWND hwnd, UINT_PTR id);
 UINT GetDoubleClickTime(void);
 
 // Dialogs.

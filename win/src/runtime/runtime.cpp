@@ -85,13 +85,15 @@ void serve(Yield kind) {
     h.present();
 }
 
+// Until the script's next line falls due or a timer does, whichever first.
 void block_while_idle() {
     Host& h = host();
+    std::optional<uint64_t> until = user::next_timer_due_ms();
     if (g_script) {
         if (auto hold = g_script->hold_left_ms()) return h.wait_wall(*hold);
-        if (auto due = g_script->due_ms()) return h.wait(*due);
+        if (auto due = g_script->due_ms(); due && (!until || *due < *until)) until = due;
     }
-    h.wait(std::nullopt);
+    h.wait(until);
 }
 
 // The runtime as the layer's lower parts see it.

@@ -72,6 +72,12 @@ bool peek_input(MSG* out, HWND filter, UINT min, UINT max, bool remove);
 Window* window_at(POINT screen_point, LRESULT* hit);
 void forget_window_input(Window* w);
 
+// timers.cpp
+// A due WM_TIMER for `filter` (a window and its children, or any); taking
+// it starts the timer's next period.
+bool peek_timer(MSG* out, HWND filter, bool remove);
+bool timer_due();
+
 // nonclient.cpp
 void paint_frame(Window* w);
 LRESULT nc_hit_test(Window* w, POINT screen_point);
@@ -84,6 +90,12 @@ void dialog_focus_changed(Window* dialog, Window* focus);
 }  // namespace win::user
 
 namespace win::user {
+// timers.cpp
+// A due WM_TIMER for `filter` (a window and its children, or any); taking
+// it starts the timer's next period.
+bool peek_timer(MSG* out, HWND filter, bool remove);
+bool timer_due();
+
 // nonclient.cpp: the default frame drawing and client-area calculation.
 void draw_frame(Window* w);
 void calc_client(Window* w, RECT* window_rect);

@@ -2,7 +2,8 @@
 //
 // GetMessageW and PeekMessageW look, in this order, at posted messages, the
 // quit request, raw input (turned into messages only when it reaches the
-// front, so that capture and focus are those of that moment) and repaints.
+// front, so that capture and focus are those of that moment), repaints and
+// timers.
 #include <deque>
 
 #include "kernel/handles.h"
@@ -54,6 +55,7 @@ bool find_message(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
             }
         }
     }
+    if (in_range(WM_TIMER, min, max) && peek_timer(out, filter, remove)) return true;
     return false;
 }
 
@@ -74,7 +76,8 @@ LRESULT send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 bool has_pending_work() {
-    return !g_posted.empty() || g_quit || input::pending() || input_pending_for_queue() || any_paint_pending();
+    return !g_posted.empty() || g_quit || input::pending() || input_pending_for_queue() || any_paint_pending() ||
+           timer_due();
 }
 
 }  // namespace win::user
@@ -160,6 +163,10 @@ BOOL TranslateMessage(const MSG* msg) {
 }
 
 LRESULT DispatchMessageW(const MSG* msg) {
+    if (msg && msg->message == WM_TIMER && msg->lParam) {
+        reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+        return 0;
+    }
     if (!msg || !msg->hwnd) return 0;
     Window* w = find_window(msg->hwnd);
     if (!w) return 0;

@@ -1,6 +1,7 @@
 // What the rest of the layer needs of the window manager.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,10 @@ void set_system_classes(void (*register_classes)());
 
 // A message, raw input or a repaint is waiting: GetMessageW would not block.
 bool has_pending_work();
+
+// When the earliest timer falls due (program time), if any runs: an idle
+// program wakes then.
+std::optional<uint64_t> next_timer_due_ms();
 
 // A close request from outside the program (SIGTERM, the desktop's close
 // button): WM_CLOSE to the program's main window, which is deactivated first
