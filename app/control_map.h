@@ -62,6 +62,7 @@ constexpr int SoundButton = 1038;
 // The About box's second row of buttons.
 constexpr int StatsButton = 1040;
 constexpr int DailyButton = 1041;  // ends the About box and starts the daily game
+constexpr int AdvisorButton = 1042;  // shows and hides the advisor strip, as the key H does
 
 // Controls of the statistics dialog.
 constexpr int StatsTitle = 1050;

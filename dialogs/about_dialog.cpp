@@ -51,6 +51,7 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         TakeKeyM(dialog, SoundButton);
         TakeKeyM(dialog, StatsButton);
         TakeKeyM(dialog, DailyButton);
+        TakeKeyM(dialog, AdvisorButton);
         return TRUE;
     }
     if (message != WM_COMMAND) return FALSE;
@@ -63,6 +64,17 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     if (wParam == SoundButton) {
         ToggleSoundOff();
         InvalidateRect(GetDlgItem(dialog, SoundButton), NULL, TRUE);
+        // Its name says the setting, which no window text holds.
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, GetDlgItem(dialog, SoundButton), OBJID_CLIENT, CHILDID_SELF);
+        return TRUE;
+    }
+    // The strip's button stands for the key H: the main window's command
+    // reaches the strip the way the key's does, with the box still open.
+    if (wParam == AdvisorButton) {
+        SendMessageW(AppState.MainWindow, WM_COMMAND, MAKEWPARAM(KeyAdvisor, AcceleratorCode), 0);
+        // A strip made just now lies on top; the box stays over it, whole,
+        // so that the button can be tapped again.
+        SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return TRUE;
     }
     if (wParam == DailyButton) {

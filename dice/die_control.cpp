@@ -4,6 +4,8 @@
 #include "app/control_map.h"
 #include "app/pump.h"
 
+#include <winlayer/accessible.h>
+
 static BOOL MoveDie(HWND die, int id, LONG top) {
     POINT corner;
     if (!GetControlOrigin(id, &corner)) return 0;
@@ -55,7 +57,26 @@ void FreeFaceIcons(void) {
     }
 }
 
+const WCHAR* FaceName(int value) {
+    static const WCHAR* const names[6] = {TEXT("one"), TEXT("two"), TEXT("three"),
+                                          TEXT("four"), TEXT("five"), TEXT("six")};
+    return value >= 1 && value <= 6 ? names[value - 1] : TEXT("blank");
+}
+
+// To a screen reader a die is a check box, "Die 3, five", checked while
+// picked.
+static void DescribeDie(HWND window, WINDESCRIPTIONW* description) {
+    int value = (int)GetDlgItemInt(GetParent(window), GetDlgCtrlID(window), NULL, TRUE);
+    wsprintfW(description->name, TEXT("Die %d, %s"), GetDlgCtrlID(window) - FirstDie + 1, FaceName(value));
+    description->role = WDR_CHECKBOX;
+    description->state = GetWindowLongW(window, AppState.DieStateOffset) ? WDS_CHECKED : 0;
+}
+
 LRESULT CALLBACK DieWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETOBJECT && lParam == OBJID_WINLAYER_DESCRIPTION) {
+        DescribeDie(window, (WINDESCRIPTIONW*)wParam);
+        return 1;
+    }
     if (message == WM_PAINT) {
         PAINTSTRUCT paint;
         BeginPaint(window, &paint);

@@ -10,3 +10,5 @@ BOOL RaiseDie(HWND die, int id);
 BOOL PaintDie(const DRAWITEMSTRUCT* item);
 HICON GetFaceIcon(int index);
 void FreeFaceIcons(void);
+// A face as a word, "one" to "six" ("blank" for no face).
+const WCHAR* FaceName(int value);

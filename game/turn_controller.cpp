@@ -12,6 +12,7 @@
 #include "store/daily_result.h"
 #include "game/game_record.h"
 #include "game/kept_game.h"
+#include "game/reader_names.h"
 #include "game/score_sheet.h"
 #include "sound/game_sound.h"
 #include "store/game_in_progress.h"
@@ -110,6 +111,7 @@ static void StartGame(void) {
     RecordTurnOpening();
     AppState.RollCount = 1;
     DisablePlay();
+    AnnounceRoll();
 }
 
 static void NewGame(void) {
@@ -155,7 +157,10 @@ static void EndGame(void) {
     UpdateHighestLeftSide(GetUpperSubtotal());
     UpdateHighestRightSide(GetLowerTotal());
     CountGamePlayed();
-    if (CompareWithStored(GetTotalScore(), (DWORD)AppState.HighScore) > 0) {
+    BOOL newBest = CompareWithStored(GetTotalScore(), (DWORD)AppState.HighScore) > 0;
+    // Said before the fanfare: the celebration lasts until a tap.
+    AnnounceGameEnd(newBest);
+    if (newBest) {
         PlayGameSound(TEXT("HIGHSCORE"));
         AppState.HighScore = GetTotalScore();
         SaveHighScore((DWORD)AppState.HighScore);
@@ -167,8 +172,11 @@ static void EndGame(void) {
 
 static void PressPlay(void) {
     if (AppState.ScorePending == 1) {
-        RecordRowChosen((int)AppState.PendingCategory);
-        if (UpdateTotals(AppState.MainWindow)) {
+        int row = (int)AppState.PendingCategory;
+        RecordRowChosen(row);
+        BOOL full = UpdateTotals(AppState.MainWindow);
+        AnnounceScorePlaced(row);
+        if (full) {
             // The commit is complete before the ending pumps messages: a tap
             // during the fanfare must find no tentative score to take back.
             AppState.ScorePending = 0;
@@ -179,6 +187,7 @@ static void PressPlay(void) {
             AppState.PendingCategory = 0;
             NewTurnRoll();
             RecordTurnOpening();
+            AnnounceRoll();
         }
         AppState.ScorePending = 0;
         DisablePlay();
@@ -191,6 +200,7 @@ static void PressPlay(void) {
     RollPicked(AppState.MainWindow);
     RecordRollEnd();
     AppState.RollCount += 1;
+    AnnounceRoll();
 }
 
 static void TapDie(int id) {
@@ -313,6 +323,14 @@ static INT_PTR OnColorRequest(LPARAM control) {
 
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_DRAWITEM) return DrawItemDispatch((const DRAWITEMSTRUCT*)lParam);
+    // A screen reader's questions: the rows and Play are named here, as
+    // they are drawn here; the announcements are the main window's.
+    if (message == WM_GETOBJECT && lParam == OBJID_WINLAYER_DESCRIPTION)
+        return DescribeMainControl((WINDESCRIPTIONW*)wParam);
+    if (message == WM_GETOBJECT && lParam == OBJID_WINLAYER_ANNOUNCEMENT) {
+        TakeAnnouncement((WINDESCRIPTIONW*)wParam);
+        return 1;
+    }
     if (message == WM_INITDIALOG) {
         InitMainDialog(window);
         return 1;

@@ -3,6 +3,8 @@
 #include "app/app_state.h"
 #include "app/control_map.h"
 
+#include <winlayer/accessible.h>
+
 static HICON LoadGlyph(int iconId) {
     return (HICON)LoadImageW(AppState.Instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, 0, 0, 0);
 }
@@ -28,7 +30,22 @@ void DrawGlyph(HWND button) {
     ReleaseDC(button, dc);
 }
 
+// What a glyph shows, in words: the sound switch says whether sound is on.
+static void DescribeGlyph(HWND window, WINDESCRIPTIONW* description) {
+    if (window == GetDlgItem(AppState.MainWindow, AboutButton))
+        lstrcpynW(description->name, TEXT("About"), WINDESCRIPTION_NAME);
+    else if (window == GetDlgItem(AppState.MainWindow, NewGameButton))
+        lstrcpynW(description->name, TEXT("New game"), WINDESCRIPTION_NAME);
+    else
+        lstrcpynW(description->name, AppState.SoundOff ? TEXT("Sound off") : TEXT("Sound on"), WINDESCRIPTION_NAME);
+    description->role = WDR_BUTTON;
+}
+
 LRESULT CALLBACK GlyphWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETOBJECT && lParam == OBJID_WINLAYER_DESCRIPTION) {
+        DescribeGlyph(window, (WINDESCRIPTIONW*)wParam);
+        return 1;
+    }
     if (message == WM_PAINT || message == BM_SETSTATE) {
         LRESULT result = CallWindowProcW(AppState.ButtonBaseProc, window, message, wParam, lParam);
         DrawGlyph(window);

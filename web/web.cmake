@@ -46,7 +46,7 @@ function(quintroce_web_site)
   set_target_properties(quintroce PROPERTIES
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${QUINTROCE_SITE_DIR}
-    LINK_DEPENDS "${win_src}/host/web/page_host.js;${page_keys}")
+    LINK_DEPENDS "${win_src}/host/web/page_host.js;${win_src}/host/web/page_mirror.js;${page_keys}")
   target_link_options(quintroce PRIVATE
     # Every wait of the program (for a message, in Sleep, for a sound)
     # unwinds to the browser and resumes where it was.
@@ -58,7 +58,8 @@ function(quintroce_web_site)
     -sEXPORTED_FUNCTIONS=['_main','_win_page_dump','_win_page_screen','_win_page_take_frame','_free']
     -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','HEAPU8']
     # SHELL: keeps each flag with its file (CMake merges repeated flags).
-    "SHELL:--js-library ${page_keys}" "SHELL:--js-library ${win_src}/host/web/page_host.js")
+    "SHELL:--js-library ${page_keys}" "SHELL:--js-library ${win_src}/host/web/page_host.js"
+    "SHELL:--js-library ${win_src}/host/web/page_mirror.js")
 
   set(copied)
   foreach(file index.html page.js page.css manifest.webmanifest)

@@ -95,6 +95,31 @@ TEST(AdvisorStrip, TheStoreRemembersItAndHHidesItAgain) {
     EXPECT_EQ(dumps[1]["store"]["HKEY_CURRENT_USER\\SOFTWARE\\QuintroCE"]["AdvisorShown"].number(), 0);
 }
 
+// The About box's Advisor button does what H does, with the box still open:
+// a tap shows the strip (and stores it), the next hides it again.
+TEST(AdvisorStrip, TheAboutBoxButtonShowsAndHidesItAsHDoes) {
+    test::TempDir home;
+    auto dumps = dumps_of("tap 1025\nkey F1\ntap 1042\ndump\ntap 1042\ndump\n", home.path());
+    ASSERT_EQ(dumps.size(), 2u);
+    const char* values = "HKEY_CURRENT_USER\\SOFTWARE\\QuintroCE";
+    const json::Value* shown = find_class(dumps[0]["windows"], "AdvisorStrip");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE((*shown)["visible"].boolean());
+    EXPECT_EQ(dumps[0]["store"][values]["AdvisorShown"].number(), 1);
+    const json::Value* hidden = find_class(dumps[1]["windows"], "AdvisorStrip");
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE((*hidden)["visible"].boolean());
+    EXPECT_EQ(dumps[1]["store"][values]["AdvisorShown"].number(), 0);
+    // The About box stays the foreground window throughout.
+    for (const json::Value& dump : dumps) {
+        const json::Value* foreground = nullptr;
+        for (const json::Value& w : dump["windows"].array())
+            if (w["hwnd"].number() == dump["foreground"].number()) foreground = &w;
+        ASSERT_NE(foreground, nullptr);
+        EXPECT_EQ((*foreground)["text"].string(), "About QuintroCE");
+    }
+}
+
 class Review : public ::testing::Test {
 protected:
     std::string script_path() const { return home_.path() + "/game.txt"; }

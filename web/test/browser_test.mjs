@@ -975,6 +975,212 @@ async function lighthouseScores(browser, url) {
   await context.close();
 }
 
+// --- Read by a screen reader ---------------------------------------------
+// The whole game played through the page's accessibility tree alone: every
+// button found by its role and accessible name and pressed with the keys a
+// keyboard or a screen reader uses (a row with the pointer on its element),
+// the live region's messages against the game's state. With reduced motion,
+// so that the new best score's celebration, which lasts until a tap, is
+// skipped.
+const faceWords = ['one', 'two', 'three', 'four', 'five', 'six'];
+
+function accessibleNodes(tree) {
+  const out = [];
+  const walk = (node) => {
+    out.push(node);
+    for (const child of node.children || []) walk(child);
+  };
+  if (tree) walk(tree);
+  return out;
+}
+
+async function accessibleGame(browser, url) {
+  const page = await newPage(browser);
+  await page.emulateMediaFeatures([{name: 'prefers-reduced-motion', value: 'reduce'}]);
+  // Every line the live region is given, however soon it is replaced.
+  await page.evaluateOnNewDocument(() => {
+    window.announced = [];
+    new MutationObserver((changes) => {
+      for (const change of changes)
+        if (change.target.id === 'announcements')
+          for (const node of change.addedNodes) window.announced.push(node.textContent);
+    }).observe(document, {childList: true, subtree: true});
+  });
+  await page.setViewport({width: 480, height: 640});
+  await page.goto(url);
+  await page.evaluate(() => localStorage.clear());  // no game kept from before, the sound on
+  await page.goto(`${url}?seed=${seed}`);
+  await idle(page);
+
+  const tree = async () => accessibleNodes(await page.accessibility.snapshot());
+  const named = async (test) => (await tree()).filter((node) => test(node));
+  const announced = () => page.evaluate(() => window.announced.slice());
+  // The element of the node with this role and name, which must be unique.
+  const element = async (role, name) => {
+    const found = await page.$$(`aria/[name=${JSON.stringify(name)}][role="${role}"]`);
+    if (found.length !== 1) throw new Error(`${found.length} elements are ${role} "${name}"`);
+    return found[0];
+  };
+  const press = async (role, name, key = 'Enter') => {
+    const handle = await element(role, name);
+    await handle.focus();
+    await page.keyboard.press(key);
+    await idle(page);
+  };
+  const state = () => dump(page);
+  const control = (dumped, id) => {
+    const find = (windows) => {
+      for (const w of windows) {
+        if (w.id === id && w.visible) return w;
+        const inner = find(w.children);
+        if (inner) return inner;
+      }
+      return null;
+    };
+    return find(dumped.windows.filter((w) => w.visible));
+  };
+  const mainOf = (dumped) => dumped.windows.find((w) => w.text === 'QuintroCE!');
+  const diceWords = (dumped) => [0, 1, 2, 3, 4].map((i) => faceWords[Number(control(dumped, 1000 + i).text) - 1]);
+
+  check(await page.evaluate(() => document.getElementById('screen').getAttribute('aria-hidden')) === 'true',
+        'the canvas is hidden from assistive technology');
+  const opening = await tree();
+  check(!opening.some((node) => node.role === 'Canvas' || node.role === 'canvas'), 'no canvas in the accessibility tree');
+  const main = opening.find((node) => node.role === 'region' && node.name === 'QuintroCE!');
+  check(main !== undefined, 'the main window is a region named by its title');
+
+  // The buttons in the template's order, each reached by Tab in that order.
+  const expectedOrder = ['Play: Tap Play Button', 'One Pair, empty', 'Two Pair, empty', 'Three Of A Kind, empty',
+    'Four Of A Kind, empty', 'Small Straight, empty', 'Large Straight, empty', 'Full House, empty', 'Chance, empty',
+    'Quintro, empty', 'Ones, empty', 'Twos, empty', 'Threes, empty', 'Fours, empty', 'Fives, empty', 'Sixes, empty',
+    'About', 'New game'];
+  const buttons = accessibleNodes(main).filter((node) => node.role === 'button').map((node) => node.name);
+  check(JSON.stringify(buttons) === JSON.stringify(expectedOrder), `the main window's buttons in template order: ${buttons}`);
+  const texts = accessibleNodes(main).filter((node) => node.role === 'StaticText').map((node) => node.name);
+  check(['Bonus, 0', 'SubTotal, 0', 'Score, 0'].every((t) => texts.includes(t)), `the totals are texts: ${texts}`);
+  await (await element('button', expectedOrder[0])).focus();
+  const tabbed = [expectedOrder[0]];
+  for (let i = 1; i < expectedOrder.length; ++i) {
+    await page.keyboard.press('Tab');
+    tabbed.push((await tree()).find((node) => node.focused)?.name);
+  }
+  check(JSON.stringify(tabbed) === JSON.stringify(expectedOrder), `Tab goes through them in that order: ${tabbed}`);
+  check(mainOf(await state()).children.find((w) => w.id === 1005).text === 'Tap Play Button',
+        'Tab moved the page\'s focus, not the game');
+
+  // The About box: a modal dialog over an inert main window, its sound
+  // switch named by the setting, its Advisor button showing and hiding
+  // the strip.
+  await press('button', 'About');
+  let nodes = await tree();
+  const about = nodes.find((node) => node.role === 'dialog' && node.name === 'About QuintroCE');
+  check(about !== undefined, 'the About box is a dialog named by its title');
+  const aboutButtons = accessibleNodes(about).filter((node) => node.role === 'button').map((node) => node.name);
+  check(JSON.stringify(aboutButtons) === JSON.stringify(['Close', 'High Score', 'Sound on', 'Statistics', 'Advisor']),
+        `the About box's buttons in template order: ${aboutButtons}`);
+  check(!nodes.some((node) => node.name === 'New game'), 'the main window is out of reach while the About box is open');
+  check(accessibleNodes(about).some((node) => node.focused), 'the keyboard went into the About box with the game\'s focus');
+  await press('button', 'Sound on');
+  check((await named((node) => node.name === 'Sound off')).length === 1, 'the sound switch now says "Sound off"');
+  await press('button', 'Sound off');
+  const strip = (dumped) => dumped.windows.find((w) => w.class === 'AdvisorStrip');
+  await press('button', 'Advisor');
+  check(strip(await state())?.visible === true, 'the Advisor button showed the advisor strip');
+  await press('button', 'Advisor');
+  check(strip(await state())?.visible === false, 'pressed again, it hid the strip');
+  await press('button', 'Close');
+  check((await named((node) => node.name === 'New game')).length === 1 &&
+        !(await named((node) => node.role === 'dialog')).length, 'the About box closed, the main window back');
+  const back = await page.evaluate(() => document.activeElement && document.activeElement.closest('#mirror') !== null);
+  check(back, 'the keyboard came back to the main window with the game\'s focus');
+
+  // The game.
+  await press('button', 'New game');
+  let dumped = await state();
+  const die1 = await element('checkbox', `Die 1, ${diceWords(dumped)[0]}`);
+  const box = await die1.boundingBox();
+  const canvas = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return {left: r.left, top: r.top, scale: r.width / document.getElementById('screen').width};
+  });
+  const rect = control(dumped, 1000).rect;
+  check(Math.abs(box.x - (canvas.left + rect[0] * canvas.scale)) < 1 && Math.abs(box.y - (canvas.top + rect[1] * canvas.scale)) < 1 &&
+        Math.abs(box.width - (rect[2] - rect[0]) * canvas.scale) < 1,
+        `die 1's element lies over die 1: ${JSON.stringify(box)} for ${rect}`);
+  let rolls = 0, scores = 0, problems = [];
+  const expectAnnounced = async (before, pattern, what) => {
+    const said = (await announced()).slice(before);
+    if (said.length !== 1 || !pattern.test(said[0])) problems.push(`${what}: ${JSON.stringify(said)}`);
+    return said[0] || '';
+  };
+  const firstRoll = (await announced()).at(-1);
+  if (firstRoll !== `Roll 1: ${diceWords(dumped).join(', ')}`) problems.push(`the first roll: ${firstRoll}`);
+  for (let turn = 0; turn < 15; ++turn) {
+    dumped = await state();
+    // Pick dice 1 and 2 with Space, as a check box is ticked.
+    for (const i of [0, 1]) {
+      const name = `Die ${i + 1}, ${diceWords(dumped)[i]}`;
+      await press('checkbox', name, ' ');
+      const ticked = (await named((node) => node.role === 'checkbox' && node.name === name))[0];
+      if (!ticked || ticked.checked !== true) problems.push(`${name} not checked: ${JSON.stringify(ticked)}`);
+    }
+    let before = (await announced()).length;
+    await press('button', 'Play: Roll 2');
+    dumped = await state();
+    ++rolls;
+    await expectAnnounced(before, new RegExp(`^Roll 2: ${diceWords(dumped).join(', ')}$`), `turn ${turn + 1}'s second roll`);
+    // The first empty row, pressed with the pointer on its element.
+    const empty = (await named((node) => node.role === 'button' && / empty$/.test(node.name)))[0];
+    const label = empty.name.replace(/, empty$/, '');
+    await (await element('button', empty.name)).click();
+    await idle(page);
+    dumped = await state();
+    const row = mainOf(dumped).children.find((w) => w.text.split('\t')[0].trim() === label);
+    const tentative = Number(row.text.split('\t')[1]);
+    const wouldScore = await named((node) => node.role === 'button' && node.name === `${label}, would score ${tentative}`);
+    if (wouldScore.length !== 1) problems.push(`${label} does not say "would score ${tentative}"`);
+    before = (await announced()).length;
+    await press('button', 'Play: Score');
+    ++scores;
+    dumped = await state();
+    const total = Number(control(dumped, 1023).text.split('\t')[1]);
+    const said = (await announced()).slice(before);
+    const placed = `${label} scored ${tentative}, total ${total}`;
+    if (said[0] !== placed) problems.push(`turn ${turn + 1}'s score: ${JSON.stringify(said)}, not "${placed}"`);
+    if (!(await named((node) => node.name === `${label}, scored ${tentative}`)).length)
+      problems.push(`${label} does not say "scored ${tentative}"`);
+    if (turn < 14) {
+      if (said.length !== 2 || said[1] !== `Roll 1: ${diceWords(dumped).join(', ')}`)
+        problems.push(`turn ${turn + 2}'s first roll: ${JSON.stringify(said)}`);
+    } else {
+      const end = new RegExp(`^Game over(\\. New best score: ${total} points| with ${total} points)$`);
+      if (said.length !== 2 || !end.test(said[1])) problems.push(`the game's end: ${JSON.stringify(said)}`);
+      check(said.length === 2 && end.test(said[1]), `the live region said the game's end: ${said[1]}`);
+    }
+  }
+  check(problems.length === 0, `15 turns played through the accessibility tree, each roll and score said: ${problems.slice(0, 5).join('; ')}`);
+  check(mainOf(dumped).children.filter((w) => w.text.includes('\t') && w.id >= 1006 && w.id <= 1021 && w.id !== 1012).length === 15 &&
+        (await named((node) => node.name === 'Play: Tap Play Button')).length === 1,
+        'every row is scored and the game has ended');
+  const updates = () => page.evaluate(() => window.Module.qcePageMirror.updates);
+  metric('mirror updates in the accessible game', await updates());
+  // Nothing changed, nothing written: a tap beside the screen, the page's
+  // focus leaving and coming back.
+  const before = await updates();
+  await page.mouse.click(2, 2);
+  await idle(page);
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await idle(page);
+  await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+  await idle(page);
+  check(await updates() === before, `the mirror was not written again while nothing it shows changed: ${await updates() - before} updates`);
+  // The first roll, then each turn's second roll and score, the next turn's
+  // first roll and, after the last, the end.
+  const lines = (await announced()).length;
+  check(lines === 1 + rolls + scores + (scores - 1) + 1, `the live region was given ${lines} lines, no more`);
+  await page.close();
+}
+
 const site = await serveSite(siteDir);
 const {browser, profile} = await launch();
 try {
@@ -991,6 +1197,7 @@ try {
   await dailyGame(browser, site.url);
   await soundSettingSurvivesLeaving(browser, site.url);
   await touchAndKeys(browser, site.url);
+  await accessibleGame(browser, site.url);
   await installable(browser, site.url);
   await offlineGame(browser, site);
   await newBuildReplacesCache(browser, site);

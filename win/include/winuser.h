@@ -710,3 +710,28 @@ BOOL DestroyAcceleratorTable(HACCEL table);
 int TranslateAcceleratorW(HWND hwnd, HACCEL table, LPMSG msg);
 
 void MessageBeep(UINT type);
+
+// Accessibility, in Win32's shape. WM_GETOBJECT asks a window about itself
+// (the object identifiers this layer answers are in winlayer/accessible.h);
+// DefWindowProcW answers 0. NotifyWinEvent tells whoever listens
+// (SetWinEventHook) that something changed which the window system cannot
+// see, such as a custom control's name or state; hooks are called at once,
+// in the caller's context, whatever the flags say. The layer fires no
+// events of its own.
+#define WM_GETOBJECT 0x003D
+#define OBJID_CLIENT ((LONG)0xFFFFFFFC)
+#define CHILDID_SELF 0
+#define EVENT_OBJECT_STATECHANGE 0x800A
+#define EVENT_OBJECT_NAMECHANGE 0x800C
+#define EVENT_OBJECT_LIVEREGIONCHANGED 0x8019
+#define WINEVENT_OUTOFCONTEXT 0x0000
+#define WINEVENT_SKIPOWNTHREAD 0x0001
+#define WINEVENT_SKIPOWNPROCESS 0x0002
+#define WINEVENT_INCONTEXT 0x0004
+DECLARE_HANDLE(HWINEVENTHOOK);
+typedef void(CALLBACK* WINEVENTPROC)(HWINEVENTHOOK hook, DWORD event, HWND hwnd, LONG idObject, LONG idChild,
+                                     DWORD idEventThread, DWORD time);
+void NotifyWinEvent(DWORD event, HWND hwnd, LONG idObject, LONG idChild);
+HWINEVENTHOOK SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE module, WINEVENTPROC proc, DWORD idProcess,
+                              DWORD idThread, DWORD flags);
+BOOL UnhookWinEvent(HWINEVENTHOOK hook);

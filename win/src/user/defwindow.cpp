@@ -18,6 +18,7 @@ HBRUSH class_brush(const Window* w) {
 
 void set_text(Window* w, LPCWSTR text) {
     w->text = IS_INTRESOURCE(text) ? std::u16string() : std::u16string(text::view(text));
+    note_accessible_change();
 }
 
 }  // namespace

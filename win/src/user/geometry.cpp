@@ -229,6 +229,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
             w->style |= WS_DISABLED;
             focus_lost_window(w);
         }
+        note_accessible_change();
         send(w, WM_ENABLE, enable ? TRUE : FALSE, 0);
     }
     return was_disabled;

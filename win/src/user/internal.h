@@ -83,6 +83,11 @@ void paint_frame(Window* w);
 LRESULT nc_hit_test(Window* w, POINT screen_point);
 void nc_button_down(Window* w, WPARAM hit);
 
+// accessibility.cpp
+// Something a mirror of the window tree shows may have changed
+// (WinLayerAccessibleChanges): the tree, a text, an enabled state.
+void note_accessible_change();
+
 // dialog.cpp
 LRESULT dialog_default(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
 void dialog_focus_changed(Window* dialog, Window* focus);

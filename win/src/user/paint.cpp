@@ -194,7 +194,10 @@ void expose(const gdi::Region& screen_area) {
         expose_tree(desktop(), POINT{0, 0}, screen_area);
 }
 
-void forget_visible() { ++g_generation; }
+void forget_visible() {
+    ++g_generation;
+    note_accessible_change();
+}
 
 void invalidate_client(Window* w, const RECT* client_rect, bool erase, bool children) {
     RECT all{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};

@@ -40,6 +40,10 @@ int win_page_reduced_motion();
 void win_page_play(const int16_t* samples, int count, int sample_rate);
 void win_page_stop();
 
+// The mirror of the window tree (page_mirror.js): the tree as JSON
+// (user/accessible_tree.h), and a line for the live region.
+void win_page_mirror_update(const char* json, int length);
+void win_page_mirror_announce(const char* utf8);
 }
 
 // Event types of win_page_next_event.

@@ -12,6 +12,7 @@
 #include "gdi/surface.h"
 #include "host/web/low_addresses.h"
 #include "host/web/page.h"
+#include "host/web/page_mirror.h"
 #include "host/web/web_host.h"
 #include "kernel/text.h"
 #include "runtime/runtime.h"
@@ -39,6 +40,7 @@ public:
         const gdi::Surface& screen = gdi::screen();
         g_web_host = this;
         win_page_start(screen.width, screen.height, options.scale);
+        web::mirror_start();
         start_ms_ = emscripten_get_now();
         return true;
     }
@@ -52,6 +54,7 @@ public:
     }
 
     void wait(std::optional<uint64_t> until_ms) override {
+        web::mirror_refresh();
         if (!until_ms) return win_page_wait(-1);
         uint64_t now = now_ms();
         if (*until_ms > now) win_page_wait(static_cast<double>(*until_ms - now));
@@ -80,6 +83,10 @@ public:
     // {the RGBA frame's address, their count, then x, y, width, height of
     // each}.
     const int32_t* take_frame() {
+        // An animating program brings the mirror up to date a few times a
+        // second (the faces of a rolling die are nothing to read); one
+        // that waits, at once.
+        web::mirror_refresh_now_and_then(emscripten_get_now());
         const gdi::Surface& screen = gdi::screen();
         frame_.assign(2, 0);
         if (screen.width != width_ || screen.height != height_) {
