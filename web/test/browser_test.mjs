@@ -1076,7 +1076,7 @@ async function accessibleGame(browser, url) {
   const about = nodes.find((node) => node.role === 'dialog' && node.name === 'About QuintroCE');
   check(about !== undefined, 'the About box is a dialog named by its title');
   const aboutButtons = accessibleNodes(about).filter((node) => node.role === 'button').map((node) => node.name);
-  check(JSON.stringify(aboutButtons) === JSON.stringify(['Close', 'High Score', 'Sound on', 'Statistics', 'Advisor']),
+  check(JSON.stringify(aboutButtons) === JSON.stringify(['Close', 'High Score', 'Sound on', 'Statistics', 'Daily', 'Advisor']),
         `the About box's buttons in template order: ${aboutButtons}`);
   check(!nodes.some((node) => node.name === 'New game'), 'the main window is out of reach while the About box is open');
   check(accessibleNodes(about).some((node) => node.focused), 'the keyboard went into the About box with the game\'s focus');
