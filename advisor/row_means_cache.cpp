@@ -70,3 +70,14 @@ const AdvisorRowMeans* GameRowMeansKept(void) {
     }
     return g_meansReady.load(std::memory_order_relaxed) ? &g_means : NULL;
 }
+
+bool GameRowMeansKnown(void) { return g_meansReady.load(std::memory_order_acquire); }
+
+bool AdoptGameRowMeans(const AdvisorRowMeans& means) {
+    std::lock_guard<std::mutex> lock(g_meansLock);
+    if (g_meansReady.load(std::memory_order_relaxed)) return false;
+    g_means = means;
+    g_meansKeptTried = true;
+    g_meansReady.store(true, std::memory_order_release);
+    return true;
+}

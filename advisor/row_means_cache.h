@@ -28,3 +28,10 @@ const AdvisorRowMeans* GameRowMeansKept(void);
 
 // AdvisorTableFingerprint of GameTable(), worked out once.
 uint64_t GameTableFingerprint(void);
+
+// Whether GameRowMeans() has its means, and returns at once.
+bool GameRowMeansKnown(void);
+// Makes `means`, got elsewhere for this game's table (a web page's worker,
+// which read or computed them as GameRowMeans() does), the ones
+// GameRowMeans() returns; false when the process has its means already.
+bool AdoptGameRowMeans(const AdvisorRowMeans& means);

@@ -6,12 +6,15 @@
 #include "advisor/choice_text.h"
 #include "advisor/decisions.h"
 #include "advisor/luck.h"
+#include "advisor/table_ready.h"
 #include "app/app_state.h"
 #include "app/control_map.h"
 #include "app/daily_date.h"
 #include "store/settings_store.h"
 
 enum { StripHeight = 40, LineHeight = 12, StripMargin = 3, StripTextSize = 64 };
+// The strip's own message: the advisor's table has come (table_ready.h).
+enum { TableReadyMessage = WM_APP + 1 };
 
 static const WCHAR StripClass[] = TEXT("AdvisorStrip");
 static const WCHAR ShownValue[] = TEXT("AdvisorShown");
@@ -45,6 +48,15 @@ static const AdvisorDecision* LastDecision(void) {
     return last && last->game == CurrentGame() ? last : NULL;
 }
 
+static void DrawStripLines(HDC dc, WCHAR lines[3][StripTextSize]) {
+    HGDIOBJ oldFont = SelectObject(dc, AppState.LabelFont ? (HGDIOBJ)AppState.LabelFont : GetStockObject(SYSTEM_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    for (int line = 0; line < 3; ++line)
+        TextOutW(dc, StripMargin, 1 + line * LineHeight, lines[line], (int)wcslen(lines[line]));
+    SelectObject(dc, oldFont);
+}
+
 static void PaintStrip(HWND window) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
@@ -54,12 +66,23 @@ static void PaintStrip(HWND window) {
     FillRect(dc, &client, background);
     DeleteObject(background);
 
+    WCHAR lines[3][StripTextSize], part[StripTextSize];
+    lines[2][0] = 0;
+    if (!GameTableReady(window, TableReadyMessage)) {
+        // Where the table takes a while to come (a web page's worker),
+        // the game plays on meanwhile.
+        wsprintfW(lines[0], TEXT("%s"), TEXT("The advisor is getting ready..."));
+        wsprintfW(lines[1], TEXT("%s"), TEXT("Play on meanwhile."));
+        DrawStripLines(dc, lines);
+        EndPaint(window, &paint);
+        return;
+    }
+
     AdvisorPosition position;
     AdvisorAdvice advice;
     ReadAdvisorPosition(g_main, &position);
     AdviseOn(&position, &advice);
 
-    WCHAR lines[3][StripTextSize], part[StripTextSize];
     if (DailyOnScreen()) {
         // In place of the best move, which would play the daily game for the player.
         FormatDailyLabel(lines[0]);
@@ -71,7 +94,6 @@ static void PaintStrip(HWND window) {
     }
     FormatPoints(advice.expected, part);
     wsprintfW(lines[1], TEXT("Expected final score: %s"), part);
-    lines[2][0] = 0;
     const AdvisorDecision* last = LastDecision();
     GameLuck luck;
     if (position.fresh && last && LuckOfGame(CurrentGame(), &luck)) {
@@ -94,18 +116,17 @@ static void PaintStrip(HWND window) {
         }
     }
 
-    HGDIOBJ oldFont = SelectObject(dc, AppState.LabelFont ? (HGDIOBJ)AppState.LabelFont : GetStockObject(SYSTEM_FONT));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(0, 0, 0));
-    for (int line = 0; line < 3; ++line)
-        TextOutW(dc, StripMargin, 1 + line * LineHeight, lines[line], (int)wcslen(lines[line]));
-    SelectObject(dc, oldFont);
+    DrawStripLines(dc, lines);
     EndPaint(window, &paint);
 }
 
 static LRESULT CALLBACK StripProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PAINT) {
         PaintStrip(window);
+        return 0;
+    }
+    if (message == TableReadyMessage) {
+        InvalidateRect(window, NULL, FALSE);
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);

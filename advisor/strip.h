@@ -2,7 +2,8 @@
 // best move for the position on the screen, the expected final score and
 // what the last decision cost. It never takes the activation or the focus
 // and only reads the game's state. Off by default; the key H shows and hides
-// it, and the store keeps the choice ("AdvisorShown").
+// it, and the store keeps the choice ("AdvisorShown"). Until the advisor's
+// table is at hand (table_ready.h) it says it is getting ready.
 #pragma once
 
 #include <windows.h>

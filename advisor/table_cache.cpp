@@ -75,3 +75,14 @@ bool GameTableKept(void) {
     }
     return g_tableReady.load(std::memory_order_relaxed);
 }
+
+bool GameTableKnown(void) { return g_tableReady.load(std::memory_order_acquire); }
+
+bool AdoptGameTable(AdvisorTable table) {
+    std::lock_guard<std::mutex> lock(g_tableLock);
+    if (g_tableReady.load(std::memory_order_relaxed)) return false;
+    g_table = std::move(table);
+    g_keptTried = true;
+    g_tableReady.store(true, std::memory_order_release);
+    return true;
+}

@@ -26,3 +26,10 @@ const AdvisorTable& GameTable(void);
 // from the cache (once per process). Never solves it, and never waits for a
 // solve that another thread is doing.
 bool GameTableKept(void);
+
+// Whether GameTable() has its table, and returns at once.
+bool GameTableKnown(void);
+// Makes `table`, got elsewhere for these rules (a web page's worker, which
+// checked it as a read of the cache does), the one GameTable() returns;
+// false when the process has its table already.
+bool AdoptGameTable(AdvisorTable table);

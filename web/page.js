@@ -1,7 +1,8 @@
 // Starts the game in this page. The query string is its command line:
 //   ?seed=N  ?screen=WxH (default 204x270)  ?scale=N  ?script=TEXT (the lines
-//   of an automation script, URL-encoded)  ?daily (today's daily game) or
-//   ?daily=YYYY-MM-DD
+//   of an automation script, URL-encoded)  ?with-history (a script's run
+//   keeps the game in progress and the history, as a player's does)
+//   ?daily (today's daily game) or ?daily=YYYY-MM-DD
 // window.quintroce is the page's side of the automation interface: what the
 // program printed (a dump without a file), the files its script wrote (dump
 // FILE, screenshot FILE) once it has ended, the state dump on call, and a
@@ -22,7 +23,9 @@
   if (query.has('daily')) args.push(query.get('daily') ? '--daily=' + query.get('daily') : '--daily');
   var script = query.get('script');
   if (script !== null) args.push('--script', '/run/script.txt');
+  if (query.has('with-history')) args.push('--with-history');
 
+  var dataHome = '/data';
   var started, ended;
   var whenStarted = new Promise(function (resolve) { started = resolve; });
   var api = window.quintroce = {
@@ -111,6 +114,17 @@
       FS.mkdir('/run');
       FS.chdir('/run');
       if (script !== null) FS.writeFile('/run/script.txt', script);
+      // The program's per-user data (the history) lives in IndexedDB
+      // (Emscripten's IDBFS, database "/data"), read in before the program
+      // starts; a file's flush (FlushFileBuffers) writes it back.
+      Module.ENV.XDG_DATA_HOME = dataHome;
+      FS.mkdir(dataHome);
+      FS.mount(FS.filesystems.IDBFS, {}, dataHome);
+      Module.addRunDependency('data');
+      FS.syncfs(true, function (error) {
+        if (error) console.warn('QuintroCE keeps no history in this browser: ' + error);
+        Module.removeRunDependency('data');
+      });
     }],
     onPageStart: function (page) {
       page.canvas.style.visibility = 'visible';

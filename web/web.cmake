@@ -18,6 +18,10 @@ target_compile_definitions(freetype PRIVATE "FT_CONFIG_MODULES_H=<freetype_modul
 target_include_directories(freetype PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 add_library(Freetype::Freetype ALIAS freetype)
 
+# WebAssembly's vector instructions (every browser of the last years has
+# them): the advisor's solver is written for the compiler to vectorise.
+add_compile_options(-msimd128)
+
 set(QUINTROCE_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 find_program(QUINTROCE_NODE node REQUIRED)
 
@@ -46,23 +50,26 @@ function(quintroce_web_site)
   set_target_properties(quintroce PROPERTIES
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${QUINTROCE_SITE_DIR}
-    LINK_DEPENDS "${win_src}/host/web/page_host.js;${win_src}/host/web/page_mirror.js;${page_keys}")
+    LINK_DEPENDS "${win_src}/host/web/page_host.js;${win_src}/host/web/page_mirror.js;${page_keys};${web}/advisor_table.js")
   target_link_options(quintroce PRIVATE
     # Every wait of the program (for a message, in Sleep, for a sound)
     # unwinds to the browser and resumes where it was.
     -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['win_page_wait','win_page_sleep']" -sASYNCIFY_STACK_SIZE=65536
-    -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=1
+    # The page runs the program; the advisor's worker (advisor_worker.js)
+    # an instance of its own, for the table alone. IDBFS keeps the
+    # program's per-user data and the advisor's table in IndexedDB.
+    -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,worker -sEXIT_RUNTIME=1 -lidbfs.js
     # Nothing in the first 64 KiB, as on Win32: resource names (pointers)
     # must not pass for resource numbers (the web host checks at start).
     -sGLOBAL_BASE=65536
-    -sEXPORTED_FUNCTIONS=['_main','_win_page_dump','_win_page_screen','_win_page_take_frame','_free']
-    -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','HEAPU8']
+    -sEXPORTED_FUNCTIONS=['_main','_win_page_dump','_win_page_screen','_win_page_take_frame','_free','_quintroce_advisor_worker_table','_quintroce_advisor_incoming','_quintroce_advisor_adopt','_quintroce_advisor_no_worker','_quintroce_advisor_adopt_means','_malloc']
+    -sEXPORTED_RUNTIME_METHODS=['FS','ENV','UTF8ToString','HEAPU8','addRunDependency','removeRunDependency']
     # SHELL: keeps each flag with its file (CMake merges repeated flags).
     "SHELL:--js-library ${page_keys}" "SHELL:--js-library ${win_src}/host/web/page_host.js"
-    "SHELL:--js-library ${win_src}/host/web/page_mirror.js")
+    "SHELL:--js-library ${win_src}/host/web/page_mirror.js" "SHELL:--js-library ${web}/advisor_table.js")
 
   set(copied)
-  foreach(file index.html page.js page.css manifest.webmanifest)
+  foreach(file index.html page.js page.css manifest.webmanifest advisor_worker.js)
     add_custom_command(OUTPUT ${QUINTROCE_SITE_DIR}/${file}
       COMMAND ${CMAKE_COMMAND} -E copy ${web}/${file} ${QUINTROCE_SITE_DIR}/${file}
       DEPENDS ${web}/${file})

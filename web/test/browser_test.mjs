@@ -4,9 +4,13 @@
 // It plays the game through real pointer, touch and key events on the page
 // and compares the canvas with the headless host's screenshots of the same
 // script; it installs the page, plays it offline, replaces its cache with a
-// new build's, checks what the server sends, and runs Lighthouse. It prints
-// the site's size, the time to the first frame, the cost of an animation
-// frame and Lighthouse's scores (measured, never asserted).
+// new build's, checks what the server sends, and runs Lighthouse; it has the
+// advisor's worker solve and keep the table and reads it back, and keeps the
+// history and the game in progress across reloads. It prints the site's
+// size, the time to the first frame (with the strip and without), the cost
+// of an animation frame, the worker's solve against the native one on one
+// core, the longest main-thread task meanwhile and Lighthouse's scores
+// (measured, never asserted).
 import {execFileSync, spawnSync} from 'node:child_process';
 import {appendFileSync, chmodSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync}
   from 'node:fs';
@@ -55,7 +59,8 @@ function runHeadless(script, name) {
   execFileSync(executable, ['--headless', '--seed', String(seed), '--screen', pageScreen, '--script', '-'], {
     cwd: dir,
     input: script,
-    env: {...process.env, XDG_CONFIG_HOME: join(dir, 'config'), XDG_DATA_HOME: join(dir, 'config'), XDG_RUNTIME_DIR: join(dir, 'runtime')},
+    env: {...process.env, XDG_CONFIG_HOME: join(dir, 'config'), XDG_DATA_HOME: join(dir, 'config'),
+          XDG_CACHE_HOME: join(scratch, 'cache'), XDG_RUNTIME_DIR: join(dir, 'runtime')},
   });
   return dir;
 }
@@ -810,6 +815,268 @@ async function browserGetsCompressed(browser, url) {
   await context.close();
 }
 
+// --- The advisor off the page's thread ---------------------------------------
+// The dice and the Play button of the main window, as text.
+const diceAndPlay = (state) => JSON.stringify(
+  state.windows.find((w) => w.children.some((c) => c.id === 1005)).children
+    .filter((w) => w.id >= 1000 && w.id <= 1005).map((w) => [w.id, w.text]));
+// The longest main-thread tasks (PerformanceObserver 'longtask') from the
+// moment the page marks until now.
+const watchLongTasks = (page) => page.evaluateOnNewDocument(() => {
+  window.longTasks = [];
+  new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((e) => [e.startTime, e.duration])))
+    .observe({type: 'longtask', buffered: true});
+});
+const longestTaskSince = (page, since) => page.evaluate((from) =>
+  Math.max(0, ...window.longTasks.filter(([start]) => start >= from).map(([, duration]) => duration)), since);
+const pageNow = (page) => page.evaluate(() => performance.now());
+const tableCame = (page) => page.waitForFunction(() => window.Module.advisorTable, {polling: 100, timeout: 0})
+  .then(() => page.evaluate(() => window.Module.advisorTable));
+// The advisor's table as the page's IndexedDB keeps it (Emscripten's IDBFS:
+// database "/cache", a record per file), or null.
+const tableInIndexedDB = (page, name = 'advisor-table') => page.evaluate((file) => new Promise((resolve) => {
+  const open = indexedDB.open('/cache');
+  open.onerror = () => resolve(null);
+  open.onsuccess = () => {
+    const db = open.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
+    const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/cache/quintroce/' + file);
+    get.onsuccess = () => resolve(get.result ? Array.from(get.result.contents) : null);
+    get.onerror = () => resolve(null);
+  };
+}), name);
+// Once the worker has kept the table and the row means in IndexedDB.
+const tableKept = (page) => page.waitForFunction(() => window.Module.advisorTable?.kept !== undefined,
+                                                 {polling: 100, timeout: 0})
+  .then(() => page.evaluate(() => window.Module.advisorTable.kept));
+
+// The first press of H solves the table in the worker while the page goes
+// on; the strip says so, then shows the advice the headless host shows. The
+// worker's table is the desktop's cache file byte for byte, kept in
+// IndexedDB and read from there at the next load, which draws its first
+// frame as soon as one without the strip. The solve against the native
+// one on one core (taskset), and the longest main-thread task, printed.
+async function advisorOffThePage(browser, url) {
+  const native = join(scratch, 'native-table');
+  for (const dir of ['config', 'cache', 'runtime']) mkdirSync(join(native, dir), {recursive: true});
+  chmodSync(join(native, 'runtime'), 0o700);
+  const nativeStarted = performance.now();
+  execFileSync('taskset', ['-c', '0', executable, '--headless', '--script', '-'], {
+    cwd: native, input: 'advise\n', stdio: ['pipe', 'ignore', 'inherit'],
+    env: {...process.env, XDG_CONFIG_HOME: join(native, 'config'), XDG_DATA_HOME: join(native, 'config'),
+          XDG_CACHE_HOME: join(native, 'cache'), XDG_RUNTIME_DIR: join(native, 'runtime')},
+  });
+  const nativeMs = performance.now() - nativeStarted;
+  const desktopFile = readFileSync(join(native, 'cache', 'quintroce', 'advisor-table'));
+  const strip = decodePng(readFileSync(join(runHeadless('key H\nscreenshot strip.png\n', 'strip'), 'strip.png')));
+
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await watchLongTasks(page);
+  await page.setViewport({width: 480, height: 640});
+  page.on('pageerror', (error) => console.log(`# page error: ${error.message}`));
+  await page.goto(`${url}?seed=${seed}`);
+  await idle(page);
+  const differs = async () => {
+    const pixels = await canvasPixels(page);
+    return pixels.some((byte, i) => byte !== strip.rgba[i]);
+  };
+  const pressedAt = await pageNow(page);
+  const busyBefore = (await page.evaluate(() => window.quintroce.stats())).busyMs;
+  await page.keyboard.press('h');
+  await idle(page);
+  const pressBusy = (await page.evaluate(() => window.quintroce.stats())).busyMs - busyBefore;
+  const solvingAt = await pageNow(page);
+  const waiting = await page.evaluate(() => !window.Module.advisorTable);
+  check(waiting && await differs(), 'while the table is solved the strip shows, saying so, and the page waits for nothing');
+  mkdirSync(shotsDir, {recursive: true});
+  await page.screenshot({path: join(shotsDir, 'advisor-getting-ready.png')});
+  const solved = await tableCame(page);
+  await idle(page);
+  const longest = await longestTaskSince(page, solvingAt);
+  samePixels(await canvasPixels(page), strip, 'once the table came, the strip shows the headless host\'s advice');
+  check(solved.solved, 'the worker solved the table');
+  metric('advisor: table solved in the worker (one thread, WebAssembly SIMD)', `${(solved.solveMs / 1000).toFixed(2)} s`);
+  metric('advisor: table solved natively on one core (taskset -c 0, the whole run)', `${(nativeMs / 1000).toFixed(2)} s`);
+  metric('advisor: worker against native', `${(solved.solveMs / nativeMs).toFixed(2)}x`, '<= 3x');
+  metric('advisor: from the first press of H to the table in the page', `${(solved.readyMs / 1000).toFixed(2)} s`);
+  metric('advisor: longest main-thread task while the table was solved', `${longest.toFixed(0)} ms`, '<= 50 ms');
+  metric('advisor: longest main-thread task of the press of H',
+         `${(await longestTaskSince(page, pressedAt)).toFixed(0)} ms, ${pressBusy.toFixed(1)} ms of it in the program`);
+
+  const keptAll = await tableKept(page);
+  const kept = await tableInIndexedDB(page);
+  check(keptAll && kept !== null && Buffer.from(kept).equals(desktopFile),
+        `IndexedDB keeps the desktop's cache file byte for byte (${kept ? kept.length : 0} and ${desktopFile.length} bytes)`);
+  const means = await tableInIndexedDB(page, 'advisor-row-means');
+  check(means !== null && means.length > 0, `and the optimal row means beside it (${means ? means.length : 0} bytes)`);
+
+  // The next loads: with the strip shown the table is read from IndexedDB;
+  // the first frame, with the strip and without it.
+  const firstFrame = () => page.evaluate(() => window.quintroce.firstFrameMs);
+  await page.reload();
+  await idle(page);
+  const withStrip = await firstFrame();
+  const read = await tableCame(page);
+  check(!read.solved, 'the next load read the table from IndexedDB, solving nothing');
+  metric('advisor: table read from IndexedDB at the next load', `${read.readyMs.toFixed(0)} ms`);
+  await idle(page);
+  samePixels(await canvasPixels(page), strip, 'the table read back gives the same advice');
+  await page.keyboard.press('h');
+  await idle(page);
+  await page.reload();
+  await idle(page);
+  const withoutStrip = await firstFrame();
+  metric('first frame of a load with the strip shown (table in IndexedDB)', `${withStrip.toFixed(0)} ms`);
+  metric('first frame of a load without the strip', `${withoutStrip.toFixed(0)} ms`);
+
+  // With no table kept, the strip shown from the start: the load draws at
+  // once, and the game plays while the worker solves.
+  await page.evaluate(() => new Promise((resolve) => {
+    const removed = indexedDB.deleteDatabase('/cache');
+    removed.onsuccess = removed.onerror = removed.onblocked = resolve;
+  }));
+  await page.keyboard.press('h');
+  await idle(page);
+  await page.reload();
+  await idle(page);
+  const solvingFirstFrame = await firstFrame();
+  const playedFrom = await pageNow(page);
+  const tap = async (id) => {
+    const point = await pagePoint(page, controlCentre(await dump(page), id));
+    await page.mouse.click(point.x, point.y);
+    await idle(page);
+  };
+  const shown = [diceAndPlay(await dump(page))];
+  await tap(1025);
+  shown.push(diceAndPlay(await dump(page)));
+  await tap(1000);
+  await tap(1005);
+  shown.push(diceAndPlay(await dump(page)));
+  const stillSolving = await page.evaluate(() => !window.Module.advisorTable);
+  check(stillSolving && new Set(shown).size === 3,
+        `a new game and a roll played while the worker solved the table: ${shown.join(', then ')}`);
+  const again = await tableCame(page);
+  await idle(page);
+  metric('first frame of a load with the strip shown (no table kept)', `${solvingFirstFrame.toFixed(0)} ms`);
+  metric('advisor: table solved in the worker while the game played', `${(again.solveMs / 1000).toFixed(2)} s`);
+  metric('advisor: longest main-thread task while the game played during the solve',
+         `${(await longestTaskSince(page, playedFrom)).toFixed(0)} ms`, '<= 50 ms');
+  metric('advisor: the page handing the table to the program', `${again.adoptMs.toFixed(1)} ms`);
+
+  // As on a phone: the page's CPU slowed four times, the table read back
+  // from IndexedDB and handed over.
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
+  await tableKept(page);
+  await page.reload();
+  await idle(page);
+  const slowFrom = await pageNow(page);
+  const slow = await tableCame(page);
+  await idle(page);
+  metric('advisor, CPU slowed 4x: first frame with the strip shown', `${(await firstFrame()).toFixed(0)} ms`);
+  metric('advisor, CPU slowed 4x: table read from IndexedDB and handed over',
+         `${slow.readyMs.toFixed(0)} ms, of which ${slow.adoptMs.toFixed(1)} ms on the page's thread`);
+  metric('advisor, CPU slowed 4x: longest main-thread task meanwhile',
+         `${(await longestTaskSince(page, slowFrom)).toFixed(0)} ms`, '<= 50 ms');
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate: 1});
+  await context.close();
+}
+
+// The statistics dialog opened before the table exists asks the worker too:
+// it opens at once, saying the table is being solved, and the page waits
+// for nothing meanwhile.
+async function statisticsAskTheWorker(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 480, height: 640});
+  await page.goto(`${url}?seed=${seed}`);
+  await idle(page);
+  // Not idle meanwhile: the dialog's timer looks for the table.
+  await page.keyboard.press('s');
+  await page.waitForFunction(() => {
+    const state = window.quintroce.dump();
+    return state.windows.find((w) => w.hwnd === state.foreground)?.text === 'QuintroCE! Statistics';
+  }, {polling: 50, timeout: 0});
+  const waiting = await page.evaluate(() => !window.Module.advisorTable);
+  const state = await dump(page);
+  const dialog = state.windows.find((w) => w.hwnd === state.foreground);
+  check(dialog && dialog.text === 'QuintroCE! Statistics' && waiting,
+        `the statistics dialog opened while the worker solved the table: ${dialog && dialog.text}`);
+  // Bounded only so that a page solving on its own thread instead, which
+  // never hears of a worker, fails rather than hangs.
+  const table = await Promise.race([tableCame(page), new Promise((resolve) => setTimeout(resolve, 120000, null))]);
+  check(table && table.solved && await tableKept(page), 'the worker solved and kept the table and the row means for it');
+  await context.close();
+}
+
+// Where no worker can start, the strip does not wait for ever: the table is
+// solved on the page's thread, as before there was a worker, and the strip
+// shows the headless host's advice.
+async function advisorWithoutWorker(browser, url) {
+  const strip = decodePng(readFileSync(join(runHeadless('key H\nscreenshot strip.png\n', 'strip-no-worker'), 'strip.png')));
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.Worker = function () { throw new Error('no workers in this test'); };
+  });
+  await page.setViewport({width: 480, height: 640});
+  await page.goto(`${url}?seed=${seed}`);
+  await idle(page);
+  await page.keyboard.press('h');
+  await idle(page);
+  const errors = await page.evaluate(() => window.quintroce.errors);
+  samePixels(await canvasPixels(page), strip, 'without a worker the strip shows the advice all the same');
+  check(errors.some((line) => line.includes('no workers in this test')), `and says why: ${JSON.stringify(errors)}`);
+  await context.close();
+}
+
+// --- The history and the game in progress across reloads ---------------------
+// A whole game with the history kept (?with-history): after a reload the
+// history in IndexedDB holds its line, and a game in progress comes back
+// with its dice.
+async function keptAcrossReloads(browser, url) {
+  const {script, best} = wholeGame('history');
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 480, height: 640});
+  await page.goto(`${url}?seed=${seed}&with-history&script=${encodeURIComponent(script)}`);
+  const status = await page.evaluate(() => window.quintroce.ended);
+  await page.goto(url);
+  await idle(page);
+  const history = await page.evaluate(() => {
+    try {
+      return new TextDecoder().decode(window.Module.FS.readFile('/data/quintroce/history.csv'));
+    } catch (e) {
+      return '';
+    }
+  });
+  const lines = history.split('\r\n').filter((line) => line);
+  check(status === 0 && lines.length === 2 && lines[0].startsWith('Ended,Score,') &&
+        Number(lines[1].split(',')[1]) === best,
+        `the history survived the reload in IndexedDB: ${lines.length} lines, the game's score ${lines[1]?.split(',')[1]} (${best})`);
+
+  const tap = async (id) => {
+    const point = await pagePoint(page, controlCentre(await dump(page), id));
+    await page.mouse.click(point.x, point.y);
+    await idle(page);
+  };
+  await tap(1025);
+  await tap(1000);
+  await tap(1005);
+  // The dice's faces and picks; the Play caption is printed, since the
+  // restored game says it from its state rather than from how it came there.
+  const dice = (state) => JSON.stringify(state.windows.find((w) => w.children.some((c) => c.id === 1005)).children
+    .filter((w) => w.id >= 1000 && w.id <= 1004).map((w) => [w.id, w.text, w.check]));
+  const before = await dump(page);
+  await page.reload();
+  await idle(page);
+  const after = await dump(page);
+  check(dice(before) === dice(after), `the game in progress survived the reload: ${dice(before)}, then ${dice(after)}`);
+  console.log(`# the Play button before and after the reload: ${diceAndPlay(before)}, then ${diceAndPlay(after)}`);
+  await context.close();
+}
+
 // --- Installable and offline ----------------------------------------------
 // Resolves once the service worker has taken the page over.
 const controlled = (page) => page.evaluate(() => new Promise((resolve) => {
@@ -1190,6 +1457,10 @@ try {
   await pointerGame(browser, site.url);
   await reducedMotion(browser, site.url);
   await layoutAtSizes(browser, site.url);
+  await advisorOffThePage(browser, site.url);
+  await advisorWithoutWorker(browser, site.url);
+  await statisticsAskTheWorker(browser, site.url);
+  await keptAcrossReloads(browser, site.url);
   await sameScriptBothWays(browser, site.url);
   await badScriptLine(browser, site.url);
   await tapBesideTheScreen(browser, site.url);

@@ -24,6 +24,10 @@ mergeInto(LibraryManager.library, {
     focused: true,
     audio: null,
     playing: null,
+    buffers: {},       // Web Audio's copy of each sound played, by its samples
+    motionQuery: null,
+    image: null,       // the frame as the canvas reads it, over the heap
+    imageAddress: 0,
 
     push: function(type, a, b) {
       WinPage.queue.push([type, a | 0, b | 0]);
@@ -115,8 +119,15 @@ mergeInto(LibraryManager.library, {
       var started = performance.now();
       var taken = _win_page_take_frame() >> 2, count = taken ? HEAP32[taken + 1] : 0;
       if (count) {
-        var bytes = new Uint8ClampedArray(HEAPU8.buffer, HEAPU32[taken], WinPage.width * WinPage.height * 4);
-        var image = new ImageData(bytes, WinPage.width, WinPage.height);
+        // The frame's view is made again only when the frame or the heap
+        // under it moves (the heap grows).
+        var image = WinPage.image, address = HEAPU32[taken];
+        if (!image || image.data.buffer !== HEAPU8.buffer || WinPage.imageAddress !== address ||
+            image.width !== WinPage.width || image.height !== WinPage.height) {
+          var bytes = new Uint8ClampedArray(HEAPU8.buffer, address, WinPage.width * WinPage.height * 4);
+          image = WinPage.image = new ImageData(bytes, WinPage.width, WinPage.height);
+          WinPage.imageAddress = address;
+        }
         for (var i = 0, at = taken + 2; i < count; ++i, at += 4)
           WinPage.context.putImageData(image, 0, 0, HEAP32[at], HEAP32[at + 1], HEAP32[at + 2], HEAP32[at + 3]);
       }
@@ -289,10 +300,14 @@ mergeInto(LibraryManager.library, {
     else toClipboard();
   },
 
-  // Asked at every use, so a change of the system's setting counts at once.
+  // Asked at every use, so a change of the system's setting counts at once;
+  // the query's list follows the setting, so it is made once.
+  win_page_reduced_motion__deps: ['$WinPage'],
   win_page_reduced_motion: function() {
     try {
-      return typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+      if (!WinPage.motionQuery && typeof matchMedia === 'function')
+        WinPage.motionQuery = matchMedia('(prefers-reduced-motion: reduce)');
+      return WinPage.motionQuery && WinPage.motionQuery.matches ? 1 : 0;
     } catch (e) {
       return 0;
     }
@@ -304,9 +319,19 @@ mergeInto(LibraryManager.library, {
     var audio = WinPage.audio;
     if (!audio || audio.state === 'closed') return;
     try {
-      var buffer = audio.createBuffer(1, count, rate);
-      var data = buffer.getChannelData(0);
-      for (var i = 0; i < count; ++i) data[i] = HEAP16[(samples >> 1) + i] / 32768;
+      // The layer keeps each decoded sound for the whole run, so a sound is
+      // converted for Web Audio once: a roll plays the same clip for every
+      // die it rolls. Its first and last samples guard the key.
+      var at = samples >> 1, key = samples + ':' + count + ':' + rate;
+      var buffer = WinPage.buffers[key];
+      if (!buffer || buffer.first !== HEAP16[at] || buffer.last !== HEAP16[at + count - 1]) {
+        buffer = audio.createBuffer(1, count, rate);
+        var data = buffer.getChannelData(0);
+        for (var i = 0; i < count; ++i) data[i] = HEAP16[at + i] / 32768;
+        buffer.first = HEAP16[at];
+        buffer.last = HEAP16[at + count - 1];
+        WinPage.buffers[key] = buffer;
+      }
       var source = audio.createBufferSource();
       source.buffer = buffer;
       source.connect(audio.destination);
