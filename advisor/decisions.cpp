@@ -96,6 +96,9 @@ static LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 void WatchDecisions(HWND mainWindow) {
     g_mainProc = (WNDPROC)SetWindowLongPtrW(mainWindow, GWLP_WNDPROC, (LONG_PTR)WatchProc);
+    // A game already on the screen (kept from the last run, or the daily
+    // game of the command line) began unseen: it is the first.
+    if (g_games == 0 && AppState.GameStarted && AppState.RollCount != GameOverMark) g_games = 1;
 }
 
 void KeepEveryDecision(void) { g_keepAll = TRUE; }

@@ -9,6 +9,7 @@
 #include "advisor/table_ready.h"
 #include "app/app_state.h"
 #include "app/control_map.h"
+#include "app/daily_date.h"
 #include "store/settings_store.h"
 
 enum { StripHeight = 40, LineHeight = 12, StripMargin = 3, StripTextSize = 64 };
@@ -20,6 +21,10 @@ static const WCHAR ShownValue[] = TEXT("AdvisorShown");
 
 static HWND g_strip;
 static HWND g_main;
+static BOOL g_wanted;  // the player's choice, as the store keeps it
+
+// A daily game shows the strip whatever the choice: it names the date there.
+static BOOL DailyOnScreen(void) { return AppState.DailyDate && AppState.GameStarted; }
 
 // ASCII words as a line of the strip, cut to fit.
 static void WidenWords(const std::string& words, WCHAR* text, int size) {
@@ -78,7 +83,10 @@ static void PaintStrip(HWND window) {
     ReadAdvisorPosition(g_main, &position);
     AdviseOn(&position, &advice);
 
-    if (advice.count) {
+    if (DailyOnScreen()) {
+        // In place of the best move, which would play the daily game for the player.
+        FormatDailyLabel(lines[0]);
+    } else if (advice.count) {
         DescribeChoice(&advice.choices[0], part, StripTextSize);
         wsprintfW(lines[0], TEXT("Best: %s"), part);
     } else {
@@ -124,7 +132,24 @@ static LRESULT CALLBACK StripProc(HWND window, UINT message, WPARAM wParam, LPAR
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+static void ShowStrip(BOOL show);
+
+// The strip's window text is its name, or in a daily game the label its
+// first line shows, so that the dump tells which game is on the screen.
+static void NameStrip(void) {
+    WCHAR name[StripTextSize], now[StripTextSize];
+    if (DailyOnScreen())
+        FormatDailyLabel(name);
+    else
+        lstrcpyW(name, TEXT("Advisor"));
+    GetWindowTextW(g_strip, now, StripTextSize);
+    if (lstrcmpW(name, now) != 0) SetWindowTextW(g_strip, name);
+}
+
 static void RepaintStrip(void) {
+    BOOL shown = g_strip && IsWindowVisible(g_strip);
+    if (shown != (g_wanted || DailyOnScreen())) ShowStrip(!shown);
+    if (g_strip) NameStrip();
     if (g_strip && IsWindowVisible(g_strip)) InvalidateRect(g_strip, NULL, FALSE);
 }
 
@@ -182,11 +207,12 @@ void OpenAdvisor(HWND mainWindow) {
     WatchDecisions(mainWindow);
     ListenToMainWindow(RepaintStrip);
     FilterMainCommands(StripCommand);
-    if (LoadValue(ShownValue)) ShowStrip(TRUE);
+    g_wanted = LoadValue(ShownValue) != 0;
+    if (g_wanted || DailyOnScreen()) ShowStrip(TRUE);
 }
 
 void ToggleAdvisorStrip(void) {
-    BOOL show = !(g_strip && IsWindowVisible(g_strip));
-    ShowStrip(show);
-    SaveValue(ShownValue, show ? 1 : 0);
+    g_wanted = !g_wanted;
+    ShowStrip(g_wanted || DailyOnScreen());
+    SaveValue(ShownValue, g_wanted ? 1 : 0);
 }

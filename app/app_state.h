@@ -27,6 +27,8 @@ struct AppStateRecord {
     LONG DieStateOffset;
     WNDPROC ButtonBaseProc;
     HACCEL Accelerators;  // the main window's keys
+    DWORD DailyDate;      // the daily game's date as YYYYMMDD; 0 in any other game
+    BOOL DailyPractice;   // the daily game is not the date's result
     BOOL KeepProgress;    // the game in progress and the history are kept (a player's run)
 };
 

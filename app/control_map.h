@@ -32,6 +32,8 @@ constexpr int ScoreRow = 1023;
 constexpr int NewGameButton = 1025;
 constexpr int BannerPicture = 1028;
 constexpr int AboutButton = 1029;
+// Made at run time over PlayButton at the end of a daily game (advisor/share.h).
+constexpr int ShareButton = 1043;
 
 // The main window's keys: an accelerator table (resource 130, like the
 // window's template) and the commands it sends, with notification code 1.
@@ -47,6 +49,8 @@ constexpr int KeyAbout = 40010;     // F1
 constexpr int KeyAdvisor = 40011;   // H: the advisor strip (advisor/strip.h)
 constexpr int KeySound = 40012;     // M: the sound switch of the About box
 constexpr int KeyStats = 40013;     // S: the statistics
+constexpr int KeyDaily = 40014;     // D: the daily game
+constexpr int KeyShare = 40015;     // C: copy the daily game's share line (advisor/share.h)
 constexpr int AcceleratorCode = 1;  // notification code of a key's command
 
 // Controls of the About and Hall of Fame dialogs.
@@ -57,6 +61,7 @@ constexpr int HighScoreText = 1035;
 constexpr int SoundButton = 1038;
 // The About box's second row of buttons.
 constexpr int StatsButton = 1040;
+constexpr int DailyButton = 1041;  // ends the About box and starts the daily game
 constexpr int AdvisorButton = 1042;  // shows and hides the advisor strip, as the key H does
 
 // Controls of the statistics dialog.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "advisor/script_commands.h"
+#include "app/daily_date.h"
 #include "app/shell.h"
 #include "stats/script_commands.h"
 
@@ -38,6 +39,20 @@ static const char* CALLBACK TakeReviewLine(const char* value) {
     return NULL;
 }
 
+// --daily=DATE: checked here too, so that a bad date is said with the usage.
+static const char* CALLBACK TakeDailyDate(const char* value) {
+    if (!value) return NULL;
+    WCHAR text[16];
+    int length = 0;
+    while (value[length] && length < 15) {
+        text[length] = (WCHAR)(unsigned char)value[length];
+        ++length;
+    }
+    text[length] = 0;
+    DWORD date = 0;
+    return value[length] == 0 && ParseDailyDate(text, &date) ? NULL : "a date YYYY-MM-DD";
+}
+
 void WINAPI RegisterScriptExtensions(void) {
     static const WINPROGRAMOPTION kWithHistory = {
         "--with-history", NULL,
@@ -54,10 +69,21 @@ void WINAPI RegisterScriptExtensions(void) {
         "review game N of the history (1 the oldest), or a line of it given on\n"
         "                  standard input for -, from its record",
         "--review-line N|- [--json]", TakeReviewLine, NULL};
+    static const WINPROGRAMOPTION kDaily = {
+        "--daily", "[=DATE]",
+        "start with the daily game of today, or of DATE (YYYY-MM-DD, UTC;\n"
+        "                  any other day's is practice)",
+        NULL, TakeDailyDate, NULL};
+    static const WINPROGRAMOPTION kDailyShare = {"--daily-share", NULL,
+                                                 "show the share line of the last daily game that ended",
+                                                 "--daily-share", TakeFlag, NULL};
     RegisterAdvisorExtensions();
     RegisterStatsExtensions();
     WinLayerAddProgramOption(&kWithHistory);
     WinLayerAddProgramOption(&kHistory);
     WinLayerAddProgramOption(&kStats);
     WinLayerAddProgramOption(&kReviewLine);
+    // The daily game's date shapes the dice: a recording's replay names it.
+    WinLayerAddProgramOptionEx(&kDaily, PROGRAMOPTION_VALUE_AFTER_EQUALS | PROGRAMOPTION_IN_REPLAY);
+    WinLayerAddProgramOption(&kDailyShare);
 }

@@ -15,6 +15,9 @@ ATOM RegisterGlyphClass(void);
 BOOL OpenMainWindow(HINSTANCE instance, int showCommand);
 // The program's own options, words of WinMain's command line.
 BOOL HasProgramOption(LPCWSTR commandLine, LPCWSTR option);
+// The value of the word "OPTION=VALUE", cut to `size` - 1 characters;
+// FALSE when there is no such word.
+BOOL ProgramOptionValue(LPCWSTR commandLine, LPCWSTR option, WCHAR* value, int size);
 // --history: the history's path on standard output; the exit status.
 int PrintHistoryPath(void);
 // The options that print and end the run without a window (--review-line,
@@ -22,5 +25,8 @@ int PrintHistoryPath(void);
 int RunPrintingOption(LPCWSTR commandLine);
 // --review-line's value ("N" or "-"), once checked.
 void RequestReviewLine(const char* which);
+// --daily-share: the share line of the last daily game that ended in a
+// player's run, on standard output; the exit status (1 when there is none).
+int PrintDailyShare(void);
 // The message loop, until the quit message.
 void RunMessageLoop(void);

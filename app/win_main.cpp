@@ -1,17 +1,37 @@
 // The program's entry point and its message loop.
+#include "advisor/share.h"
 #include "advisor/strip.h"
 #include "app/app_state.h"
 #include "app/control_map.h"
 #include "app/shell.h"
+#include "app/daily_date.h"
 #include "game/turn_controller.h"
 #include "game/kept_game.h"
 
 #include <winlayer.h>
 
+#include "store/problem_report.h"
+
+// --daily or --daily=DATE: the daily game to start with; 0 for none.
+static DWORD StartingDaily;
+
+// FALSE, said on standard error, for a date that is no date.
+static BOOL ReadDailyOption(LPCWSTR commandLine) {
+    if (HasProgramOption(commandLine, TEXT("--daily"))) StartingDaily = TodayDailyDate();
+    WCHAR value[32];
+    if (!ProgramOptionValue(commandLine, TEXT("--daily"), value, 32)) return TRUE;
+    if (ParseDailyDate(value, &StartingDaily)) return TRUE;
+    WCHAR message[96];
+    wsprintfW(message, TEXT("bad value '%s' for --daily: a date YYYY-MM-DD"), value);
+    ReportProblem(message);
+    return FALSE;
+}
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand) {
     (void)previous;
     const int printed = RunPrintingOption(commandLine);
     if (printed >= 0) return printed;
+    if (!ReadDailyOption(commandLine)) return 2;
     // A run that tests or scripts drive keeps nothing of the player's game
     // unless it asks to be run as the player's.
     AppState.KeepProgress = !WinLayerIsAutomatedRun() || HasProgramOption(commandLine, TEXT("--with-history"));
@@ -63,10 +83,13 @@ BOOL OpenMainWindow(HINSTANCE instance, int showCommand) {
     MoveWindow(AppState.MainWindow, rect.left, rect.top, (rect.right - rect.left) + 1, (rect.bottom - rect.top) - 1,
                FALSE);
 
-    RestoreGameInProgress();
+    BOOL restored = RestoreGameInProgress();
     ShowWindow(AppState.MainWindow, showCommand);
     UpdateWindow(AppState.MainWindow);
+    // The daily game asked for, unless it is the one kept in progress.
+    if (StartingDaily && !(restored && AppState.DailyDate == StartingDaily)) StartDailyGame(StartingDaily);
     OpenAdvisor(AppState.MainWindow);
+    OpenShare(AppState.MainWindow);
     return TRUE;
 }
 

@@ -15,7 +15,7 @@ static INT_PTR RunDialog(int templateId, HWND owner, DLGPROC procedure) {
     return DialogBoxIndirectParamW(AppState.Instance, (LPCDLGTEMPLATEW)LockResource(loaded), owner, procedure, 0);
 }
 
-void ShowAboutDialog(void) { RunDialog(AboutDialog, AppState.MainWindow, AboutDialogProc); }
+INT_PTR ShowAboutDialog(void) { return RunDialog(AboutDialog, AppState.MainWindow, AboutDialogProc); }
 
 void ToggleSoundOff(void) {
     AppState.SoundOff = AppState.SoundOff == 0 ? 1 : 0;
@@ -50,6 +50,7 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         TakeKeyM(dialog, HallOfFameButton);
         TakeKeyM(dialog, SoundButton);
         TakeKeyM(dialog, StatsButton);
+        TakeKeyM(dialog, DailyButton);
         TakeKeyM(dialog, AdvisorButton);
         return TRUE;
     }
@@ -74,6 +75,11 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         // A strip made just now lies on top; the box stays over it, whole,
         // so that the button can be tapped again.
         SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return TRUE;
+    }
+    if (wParam == DailyButton) {
+        // The main window starts the daily game once the box has gone.
+        EndDialog(dialog, DailyButton);
         return TRUE;
     }
     if (wParam == IDOK || wParam == IDCANCEL) {

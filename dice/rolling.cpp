@@ -3,11 +3,15 @@
 #include "app/app_state.h"
 #include "app/control_map.h"
 #include "app/reduced_motion.h"
+#include "app/sheet_rows.h"
+#include "dice/daily_dice.h"
 #include "sound/game_sound.h"
 
 enum { FrameMs = 33, SettleMs = 20, FaceTextSize = 32 };
 
 static WCHAR FaceTextBuffer[FaceTextSize];
+// The roll of the turn that is being made, 1 to 3: the daily game's key.
+static int RollOfTurn = 1;
 
 // A rejection draw on bits 1 to 3 of each value: uniform from 1 to the
 // smaller of n and 7.
@@ -22,13 +26,45 @@ LPCWSTR RandomFaceText(LONG n) {
     return FaceTextBuffer;
 }
 
-// Without motion the die makes the same draws as the tumbling roll, so a
-// seed gives the same dice either way, but shows only the face it lands on,
-// with one rattle and no pauses.
-static void RollDieStill(HWND die) {
+// The turn being played: one more than the rows filled, the tentative
+// score not counted.
+static int TurnOfGame(void) {
+    int filled = 0;
+    for (int category = 0; category < CategoryCount; ++category) {
+        int row = CategoryRow(category);
+        BOOL scored = FALSE;
+        ReadRowScore(GetDlgItem(AppState.MainWindow, row), &scored);
+        if (scored && !(AppState.ScorePending && (int)AppState.PendingCategory == row)) ++filled;
+    }
+    return filled + 1;
+}
+
+// The face a daily game's die lands on, 0 in any other game.
+static int KeyedFace(int id) {
+    if (!AppState.DailyDate) return 0;
+    return DailyFace(AppState.DailyDate, TurnOfGame(), RollOfTurn, id - FirstDie + 1);
+}
+
+// The frames of one roll. The draws are those of every roll, in the same
+// order (the bound, then for each frame its face and the next bound): only
+// the last frame of a daily game shows the keyed face in place of its draw.
+// Without motion only the face it lands on is shown, with one rattle and no
+// pauses, so a seed gives the same dice either way.
+static void RollFrames(HWND die, int keyed, BOOL still) {
     WCHAR face[FaceTextSize];
-    face[0] = 0;
-    for (LONG frame = 0; frame < RandomUpTo(4) + 3; ++frame) lstrcpyW(face, RandomFaceText(6));
+    LONG frame = 0;
+    BOOL more = frame < RandomUpTo(4) + 3;
+    while (more) {
+        lstrcpyW(face, RandomFaceText(6));
+        ++frame;
+        more = frame < RandomUpTo(4) + 3;
+        if (!more && keyed) wsprintfW(face, TEXT("%d"), keyed);
+        if (still) continue;
+        PlayGameSound(TEXT("DiceRoll"));
+        SetWindowTextW(die, face);
+        if (AppState.MainWindow) Sleep(FrameMs);
+    }
+    if (!still) return;
     PlayGameSound(TEXT("DiceRoll"));
     SetWindowTextW(die, face);
 }
@@ -40,14 +76,7 @@ BOOL RollDie(HWND dialog, int id) {
     // die paints no background tile.
     UpdateWindow(GetDlgItem(dialog, BannerPicture));
     AppState.Rolling = 1;
-    if (MotionReduced())
-        RollDieStill(die);
-    else
-        for (LONG frame = 0; frame < RandomUpTo(4) + 3; ++frame) {
-            PlayGameSound(TEXT("DiceRoll"));
-            SetWindowTextW(die, RandomFaceText(6));
-            if (AppState.MainWindow) Sleep(FrameMs);
-        }
+    RollFrames(die, KeyedFace(id), MotionReduced());
     AppState.Rolling = 0;
     SendMessageW(die, BM_SETCHECK, 0, 0);
     if (AppState.MainWindow) Sleep(SettleMs);
@@ -55,12 +84,14 @@ BOOL RollDie(HWND dialog, int id) {
 }
 
 BOOL RollPicked(HWND dialog) {
+    RollOfTurn = (int)AppState.RollCount + 1;
     for (int id = FirstDie; id < FirstDie + DiceCount; ++id) RollDie(dialog, id);
     CheckFiveOfAKind();
     return 1;
 }
 
 BOOL NewTurnRoll(void) {
+    RollOfTurn = 1;
     UnpickAll();
     if (AppState.MainWindow) Sleep(SettleMs);
     PickAll(1);

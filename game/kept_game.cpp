@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/control_map.h"
+#include "app/daily_date.h"
 #include "app/sheet_rows.h"
 #include "dice/rolling.h"
 #include "game/game_record.h"
@@ -12,7 +13,10 @@
 #include "store/game_in_progress.h"
 #include "store/problem_report.h"
 
+// A normal game is written as G1, which every version reads; a daily game
+// as G2, G1 with the daily game's date before the record.
 static const WCHAR Version[] = TEXT("G1");
+static const WCHAR DailyVersion[] = TEXT("G2");
 
 enum { ValueSize = 1024, RowCount = CategoryCount, HighestRowScore = 50 };
 
@@ -36,7 +40,7 @@ BOOL FormatGameInProgress(WCHAR* text, int size) {
     RANDOMSTATE random;
     if (!WinLayerGetRandomState(&random)) return FALSE;
     WCHAR part[64];
-    int at = AppendText(text, 0, Version);
+    int at = AppendText(text, 0, AppState.DailyDate ? DailyVersion : Version);
     wsprintfW(part, TEXT(";%d;"), (int)AppState.RollCount);
     at = AppendText(text, at, part);
     for (int i = 0; i < DiceCount; ++i) {
@@ -61,6 +65,12 @@ BOOL FormatGameInProgress(WCHAR* text, int size) {
     wsprintfW(part, TEXT(";%08x.%08x.%08x.%08x;"), random.words[0], random.words[1], random.words[2],
               random.words[3]);
     at = AppendText(text, at, part);
+    if (AppState.DailyDate) {
+        FormatDailyDate(AppState.DailyDate, part);
+        if (AppState.DailyPractice) lstrcatW(part, TEXT("p"));
+        lstrcatW(part, TEXT(";"));
+        at = AppendText(text, at, part);
+    }
     if (at + recordLength >= size) return FALSE;
     AppendText(text, at, record);
     return TRUE;
@@ -82,6 +92,8 @@ struct KeptGame {
     LONG Scores[RowCount];
     BOOL Filled[RowCount];
     RANDOMSTATE Random;
+    DWORD DailyDate;  // 0 for a normal game
+    BOOL DailyPractice;
     LPCWSTR Record;
 };
 
@@ -106,7 +118,9 @@ static BOOL ReadHexWord(LPCWSTR text, int length, DWORD* word) {
 
 static BOOL ParseKeptGame(LPCWSTR text, KeptGame* game) {
     int at = FieldEnd(text, 0);
-    if (at != 2 || text[0] != Version[0] || text[1] != Version[1] || !text[at]) return FALSE;
+    if (at != 2 || text[0] != Version[0] || (text[1] != Version[1] && text[1] != DailyVersion[1]) || !text[at])
+        return FALSE;
+    const BOOL daily = text[1] == DailyVersion[1];
     // The roll count.
     int start = at + 1;
     at = FieldEnd(text, start);
@@ -159,6 +173,19 @@ static BOOL ParseKeptGame(LPCWSTR text, KeptGame* game) {
     for (int w = 0; w < RANDOM_STATE_WORDS; ++w) {
         if (w > 0 && text[start + 9 * w - 1] != u'.') return FALSE;
         if (!ReadHexWord(text + start + 9 * w, 8, &game->Random.words[w])) return FALSE;
+    }
+    game->DailyDate = 0;
+    game->DailyPractice = FALSE;
+    if (daily) {
+        // The date, "p" after it for practice.
+        start = at + 1;
+        at = FieldEnd(text, start);
+        if (!text[at] || (at - start != 10 && !(at - start == 11 && text[start + 10] == u'p'))) return FALSE;
+        WCHAR date[DailyDateTextSize];
+        for (int i = 0; i < 10; ++i) date[i] = text[start + i];
+        date[10] = 0;
+        if (!ParseDailyDate(date, &game->DailyDate)) return FALSE;
+        game->DailyPractice = at - start == 11;
     }
     // The record must be the game shown: its rows, its dice, its rolls.
     game->Record = text + at + 1;
@@ -213,6 +240,8 @@ static void ShowKeptGame(const KeptGame* game) {
     }
     SetGameRecord(game->Record);
     WinLayerSetRandomState(&game->Random);
+    AppState.DailyDate = game->DailyDate;
+    AppState.DailyPractice = game->DailyPractice;
 }
 
 BOOL RestoreGameInProgress(void) {

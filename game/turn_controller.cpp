@@ -8,6 +8,8 @@
 #include "dialogs/stats_dialog.h"
 #include "dice/die_control.h"
 #include "dice/rolling.h"
+#include "app/daily_date.h"
+#include "store/daily_result.h"
 #include "game/game_record.h"
 #include "game/kept_game.h"
 #include "game/reader_names.h"
@@ -89,7 +91,17 @@ static void ExitProgram(void) {
     PostQuitMessage(0);
 }
 
-static void NewGame(void) {
+// A daily result left before its end counts as it stands, with its points
+// so far: the dice of the date cannot be looked at first and played again.
+static void LeaveDailyResult(void) {
+    if (!AppState.DailyDate || AppState.DailyPractice || !AppState.GameStarted ||
+        AppState.RollCount == GameOverMark || !AppState.KeepProgress)
+        return;
+    WCHAR path[MAX_PATH];
+    if (GetHistoryPath(path, TRUE)) AppendHistoryLine(path);
+}
+
+static void StartGame(void) {
     AppState.GameStarted = 1;
     AppState.ScorePending = 0;
     ResetScoreSheet(AppState.MainWindow);
@@ -100,6 +112,20 @@ static void NewGame(void) {
     AppState.RollCount = 1;
     DisablePlay();
     AnnounceRoll();
+}
+
+static void NewGame(void) {
+    LeaveDailyResult();
+    AppState.DailyDate = 0;
+    AppState.DailyPractice = 0;
+    StartGame();
+}
+
+void StartDailyGame(DWORD date) {
+    LeaveDailyResult();
+    AppState.DailyDate = date;
+    AppState.DailyPractice = !ClaimDailyResult(date);
+    StartGame();
 }
 
 static void BannerGesture(void) {
@@ -209,7 +235,7 @@ static INT_PTR OnCommand(WPARAM command) {
         return 1;
     }
     if (command == AboutButton) {
-        ShowAboutDialog();
+        if (ShowAboutDialog() == DailyButton) StartDailyGame(TodayDailyDate());
         return 0;
     }
     if (command == NewGameButton) {
@@ -250,6 +276,9 @@ static void OnKey(int key) {
         OnCommand(NewGameButton);
     } else if (key == KeyAbout) {
         OnCommand(AboutButton);
+    } else if (key == KeyDaily) {
+        AppState.BannerTaps = 0;
+        StartDailyGame(TodayDailyDate());
     } else if (key == KeySound) {
         // The main window's buttons never show the setting: nothing repaints.
         ToggleSoundOff();
@@ -261,7 +290,7 @@ static void OnKey(int key) {
 static BOOL IsKeyCommand(WPARAM command) {
     if (HIWORD(command) != AcceleratorCode) return FALSE;
     return (LOWORD(command) >= KeyPickDie1 && LOWORD(command) <= KeyAbout) || LOWORD(command) == KeySound ||
-           LOWORD(command) == KeyStats;
+           LOWORD(command) == KeyStats || LOWORD(command) == KeyDaily;
 }
 
 static void OnSurfaceTap(LPARAM point) {

@@ -13,3 +13,7 @@ int HitTestZones(LPARAM point);
 // Lets taps on the banner's two boxes through to the main window, where the
 // tap squares act on them.
 void InstallBannerZones(HWND banner);
+
+// Starts the daily game of `date` (YYYYMMDD): the date's result when it is
+// the first started on that date, else practice (store/daily_result.h).
+void StartDailyGame(DWORD date);

@@ -46,6 +46,14 @@ static int AppendTwoDigits(char* out, int at, int value) {
     return at;
 }
 
+static int AppendDailyDate(char* out, int at, DWORD date) {
+    at = AppendNumber(out, at, (LONG)(date / 10000));
+    out[at++] = '-';
+    at = AppendTwoDigits(out, at, (int)(date / 100 % 100));
+    out[at++] = '-';
+    return AppendTwoDigits(out, at, (int)(date % 100));
+}
+
 int FormatHistoryLine(char* line, int size) {
     if (size < HistoryLineSize) return 0;
     SYSTEMTIME now;
@@ -62,26 +70,34 @@ int FormatHistoryLine(char* line, int size) {
     line[at++] = ':';
     at = AppendTwoDigits(line, at, now.wSecond);
     line[at++] = 'Z';
-    LONG upper = GetUpperSubtotal();
-    LONG total = GetTotalScore();
-    LONG lower = 0;
+    // The rows as they stand: every row of a finished game, those played of
+    // a daily result left unfinished; the tentative score is not the game's.
+    LONG upper = 0, lower = 0;
     LONG rows[HistoryRowCount];
+    BOOL filled[HistoryRowCount];
     for (int i = 0; i < HistoryRowCount; ++i) {
-        BOOL filled = FALSE;
-        rows[i] = ReadRowScore(GetDlgItem(AppState.MainWindow, CategoryRow(i)), &filled);
-        if (i >= UpperCategoryCount) lower += rows[i];
+        rows[i] = ReadRowScore(GetDlgItem(AppState.MainWindow, CategoryRow(i)), &filled[i]);
+        if (AppState.ScorePending && (int)AppState.PendingCategory == CategoryRow(i)) filled[i] = FALSE;
+        if (!filled[i]) rows[i] = 0;
+        if (i < UpperCategoryCount)
+            upper += rows[i];
+        else
+            lower += rows[i];
     }
+    LONG bonus = upper >= BonusSubtotal ? UpperBonus : 0;
     line[at++] = ',';
-    at = AppendNumber(line, at, total);
+    at = AppendNumber(line, at, upper + bonus + lower);
     line[at++] = ',';
     at = AppendNumber(line, at, upper);
     line[at++] = ',';
-    at = AppendNumber(line, at, total - upper - lower);
+    at = AppendNumber(line, at, bonus);
     for (int i = 0; i < HistoryRowCount; ++i) {
         line[at++] = ',';
-        at = AppendNumber(line, at, rows[i]);
+        if (filled[i]) at = AppendNumber(line, at, rows[i]);
     }
-    line[at++] = ',';  // the daily game: not yet
+    line[at++] = ',';
+    // The date of a daily game that is the date's result; practice is not.
+    if (AppState.DailyDate && !AppState.DailyPractice) at = AppendDailyDate(line, at, AppState.DailyDate);
     line[at++] = ',';
     for (const char* v = win_program_identity.version; *v && at < 64 + 2 * HistoryRowCount * 4; ++v) line[at++] = *v;
     line[at++] = ',';
@@ -191,35 +207,58 @@ static BOOL IsEndedTime(const Field* field) {
     return TRUE;
 }
 
-static BOOL IsRecord(const Field* field) {
+static BOOL IsDailyDate(const Field* field) {
+    static const char Shape[] = "dddd-dd-dd";
+    if (field->Length == 0) return TRUE;
+    if (field->Length != 10) return FALSE;
+    for (int i = 0; i < 10; ++i) {
+        char c = field->Text[i];
+        if (Shape[i] == 'd' ? (c < '0' || c > '9') : c != Shape[i]) return FALSE;
+    }
+    int month = (field->Text[5] - '0') * 10 + (field->Text[6] - '0');
+    int day = (field->Text[8] - '0') * 10 + (field->Text[9] - '0');
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+// A whole game's record, or with `partial` one that has chosen exactly the
+// rows `filled` (a daily result left unfinished).
+static BOOL IsRecord(const Field* field, BOOL partial, DWORD filled) {
     enum { AllRows = (1 << HistoryRowCount) - 1 };
     WCHAR record[GameRecordSize] = {0};
     if (field->Length < 2 || field->Length >= GameRecordSize) return FALSE;
     for (int i = 0; i < field->Length; ++i) record[i] = (WCHAR)(unsigned char)field->Text[i];
     DWORD rows = 0;
     int rolls = 0;
-    return ParseGameRecord(record, field->Length, &rows, &rolls, NULL) && rows == AllRows &&
-           field->Text[field->Length - 2] == ':';
+    if (!ParseGameRecord(record, field->Length, &rows, &rolls, NULL)) return FALSE;
+    if (partial) return rows == filled;
+    return rows == AllRows && field->Text[field->Length - 2] == ':';
 }
 
 BOOL ParseHistoryLine(const char* line, int length, HistoryGame* game) {
     Field fields[HistoryFieldCount + 1];
     if (SplitFields(line, length, fields, HistoryFieldCount + 1) != HistoryFieldCount) return FALSE;
-    if (!IsEndedTime(&fields[0])) return FALSE;
+    if (!IsEndedTime(&fields[0]) || !IsDailyDate(&fields[19])) return FALSE;
     if (!ReadNumber(&fields[1], 999, &game->Score) || !ReadNumber(&fields[2], 999, &game->UpperSubtotal) ||
         !ReadNumber(&fields[3], UpperBonus, &game->Bonus))
         return FALSE;
+    // Only a daily result may have been left with rows open.
+    const BOOL daily = fields[19].Length > 0;
     LONG upper = 0, lower = 0;
+    game->RowsFilled = 0;
     for (int i = 0; i < HistoryRowCount; ++i) {
+        game->Rows[i] = 0;
+        if (daily && fields[4 + i].Length == 0) continue;
         if (!ReadNumber(&fields[4 + i], HighestRowScore, &game->Rows[i])) return FALSE;
+        game->RowsFilled |= 1u << i;
         if (i < UpperCategoryCount)
             upper += game->Rows[i];
         else
             lower += game->Rows[i];
     }
+    game->Finished = game->RowsFilled == (1u << HistoryRowCount) - 1;
     LONG bonus = upper >= BonusSubtotal ? UpperBonus : 0;
     if (upper != game->UpperSubtotal || bonus != game->Bonus || upper + bonus + lower != game->Score) return FALSE;
-    if (fields[20].Length == 0 || !IsRecord(&fields[21])) return FALSE;
+    if (fields[20].Length == 0 || !IsRecord(&fields[21], !game->Finished, game->RowsFilled)) return FALSE;
     game->Ended = fields[0].Text;
     game->EndedLength = fields[0].Length;
     game->Daily = fields[19].Text;

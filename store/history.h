@@ -15,10 +15,12 @@ struct HistoryGame {
     LONG Score;
     LONG UpperSubtotal;
     LONG Bonus;
-    LONG Rows[HistoryRowCount];  // sheet order: Ones to Sixes, One Pair to Quintro
+    LONG Rows[HistoryRowCount];  // sheet order: Ones to Sixes, One Pair to Quintro; 0 when open
+    DWORD RowsFilled;  // bit i: row i was played (all fifteen unless a daily result was left)
+    BOOL Finished;     // all fifteen rows: only a daily result may be left unfinished
     const char* Ended;  // "YYYY-MM-DDTHH:MM:SSZ", not terminated
     int EndedLength;
-    const char* Daily;  // empty until daily games exist
+    const char* Daily;  // "YYYY-MM-DD" for a date's daily result, else empty
     int DailyLength;
     const char* Version;
     int VersionLength;
@@ -43,7 +45,8 @@ BOOL ReadHistory(LPCWSTR path, HISTORYGAMEPROC proc, void* context, HistoryCount
 // Checks one line (without its line end) and fills `game`.
 BOOL ParseHistoryLine(const char* line, int length, HistoryGame* game);
 
-// The finished game on the sheet, with its record and the time now, as a
+// The finished game on the sheet (or a daily result left unfinished, with
+// its open rows empty), with its record and the time now, as a
 // line of the history at `path`: one append and one flush to the disk. The
 // header comes first in a new file; after a last line that was cut short,
 // the new line starts on a line of its own.

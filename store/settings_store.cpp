@@ -67,3 +67,26 @@ BOOL CountGamePlayed(void) {
     if (count < MAXDWORD) count++;
     return SaveValue(TEXT("GamesPlayed"), count);
 }
+
+// The share line of the last daily game that ended, for --daily-share.
+BOOL SaveDailyShare(LPCWSTR text) {
+    HKEY key = 0;
+    DWORD disposition = 0;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, StoreKey, 0, NULL, 0, 0, NULL, &key, &disposition) != ERROR_SUCCESS)
+        return FALSE;
+    LONG result = RegSetValueExW(key, TEXT("DailyShare"), 0, REG_SZ, (const BYTE*)text,
+                                 (DWORD)(lstrlenW(text) + 1) * sizeof(WCHAR));
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS;
+}
+
+BOOL LoadDailyShare(WCHAR* text, DWORD size) {
+    HKEY key = 0;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, StoreKey, 0, 0, &key) != ERROR_SUCCESS) return FALSE;
+    DWORD type = 0, bytes = (size - 1) * sizeof(WCHAR);
+    LONG result = RegQueryValueExW(key, TEXT("DailyShare"), NULL, &type, (LPBYTE)text, &bytes);
+    RegCloseKey(key);
+    if (result != ERROR_SUCCESS || type != REG_SZ) return FALSE;
+    text[bytes / sizeof(WCHAR)] = 0;
+    return TRUE;
+}

@@ -27,6 +27,9 @@ BOOL UpdateHighestLeftSide(LONG upperSubtotal);
 DWORD LoadHighestRightSide(void);
 BOOL UpdateHighestRightSide(LONG lowerTotal);
 BOOL CountGamePlayed(void);
+// The REG_SZ "DailyShare": the share line of the last daily game that ended.
+BOOL SaveDailyShare(LPCWSTR text);
+BOOL LoadDailyShare(WCHAR* text, DWORD size);
 
 // A figure of the sheet against a stored value, which is an unsigned DWORD
 // (values above 0x7FFFFFFF are large, not negative): -1, 0 or 1 as the

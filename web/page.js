@@ -2,6 +2,7 @@
 //   ?seed=N  ?screen=WxH (default 204x270)  ?scale=N  ?script=TEXT (the lines
 //   of an automation script, URL-encoded)  ?with-history (a script's run
 //   keeps the game in progress and the history, as a player's does)
+//   ?daily (today's daily game) or ?daily=YYYY-MM-DD
 // window.quintroce is the page's side of the automation interface: what the
 // program printed (a dump without a file), the files its script wrote (dump
 // FILE, screenshot FILE) once it has ended, the state dump on call, and a
@@ -18,6 +19,8 @@
   // About box (200x226) centred over them. The handheld's 240x320 would
   // leave a border that costs the game a sixth of a phone's width.
   if (!query.has('screen')) args.push('--screen', '204x270');
+  // The daily game: a link to the page with ?daily opens the day's game.
+  if (query.has('daily')) args.push(query.get('daily') ? '--daily=' + query.get('daily') : '--daily');
   var script = query.get('script');
   if (script !== null) args.push('--script', '/run/script.txt');
   if (query.has('with-history')) args.push('--with-history');
@@ -31,6 +34,7 @@
     files: {},        // name: Uint8Array, for every file the run wrote
     exitStatus: null,
     firstFrameMs: null,  // from navigation to the first frame on the canvas
+    shared: null,     // the last text copied to the clipboard or shared (the key C)
     ended: new Promise(function (resolve) { ended = resolve; }),
 
     // Rejects once the program has ended.
@@ -127,6 +131,7 @@
       started(page);
     },
     onFirstFrame: function (ms) { api.firstFrameMs = ms; },
+    onShareText: function (line) { api.shared = line; },
     onExit: function (status) {
       collectFiles(Module.FS);
       api.exitStatus = status;

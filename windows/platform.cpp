@@ -40,13 +40,15 @@ BOOL WinLayerSetRandomState(const RANDOMSTATE* state) {
 BOOL WinLayerIsAutomatedRun(void) { return FALSE; }
 
 // The options that desktop Windows takes: --seed N, a whole number, as the
-// layer's own hosts read it. Anything else is refused.
+// layer's own hosts read it, and the game's --daily or --daily=DATE, which
+// the game reads from its command line. Anything else is refused.
 static bool ReadOptions(std::optional<uint64_t>* seed) {
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!arguments) return false;
     bool ok = true;
     for (int i = 1; ok && i < count; ++i) {
+        if (std::wcscmp(arguments[i], L"--daily") == 0 || std::wcsncmp(arguments[i], L"--daily=", 8) == 0) continue;
         if (std::wcscmp(arguments[i], L"--seed") != 0 || i + 1 >= count) {
             ok = false;
             break;
@@ -65,7 +67,7 @@ static bool ReadOptions(std::optional<uint64_t>* seed) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand) {
     std::optional<uint64_t> seed;
     if (!ReadOptions(&seed)) {
-        MessageBoxW(NULL, L"usage: quintroce.exe [--seed N]", L"QuintroCE!", MB_OK | MB_ICONERROR);
+        MessageBoxW(NULL, L"usage: quintroce.exe [--seed N] [--daily[=YYYY-MM-DD]]", L"QuintroCE!", MB_OK | MB_ICONERROR);
         return 2;
     }
     win::random::seed(seed);

@@ -3,7 +3,8 @@
 # real pointer and key input through the X server (xdotool). Checks that the
 # window shows, pixel for pixel at scale 3, what the headless host's
 # screenshot shows of the same state; that its title follows the active
-# window and its class is the desktop entry's StartupWMClass; that a second
+# window and its class is the desktop entry's StartupWMClass; that taps on
+# About and its Daily button start the daily game; that a second
 # start raises it and ends with 0; that a window manager's close runs the
 # exit path; that without a sound device the game says so once and plays
 # silently; and, under a click-to-focus window manager (openbox) with another
@@ -88,6 +89,10 @@ key F1
 screenshot $scratch/about.png
 key Return
 screenshot $scratch/back.png
+tap 1029
+dump $scratch/about.json
+tap 1041
+screenshot $scratch/daily.png
 SCRIPT
 headless "$scratch/reference.txt"
 cat > "$scratch/started.txt" <<SCRIPT
@@ -161,6 +166,11 @@ xdotool key Return               # its default button, Close
 settle
 expect_title "QuintroCE!"
 expect_picture back
+click "$scratch/game.json" 1029   # About, by a tap
+expect_title "About QuintroCE"
+click "$scratch/about.json" 1041  # its Daily button: today's daily game, on the date's dice
+expect_title "QuintroCE!"
+expect_picture daily
 
 # A second start raises the first window over one that covers it, says so,
 # and ends with 0 without a window or a word about sound.
@@ -196,8 +206,8 @@ if [ $ended = yes ]; then
   [ $status = 0 ] || fail "after the window manager's close the game ended with $status"
   grep -q '"SoundOff"=dword:' "$XDG_CONFIG_HOME/quintroce/registry.reg" 2>/dev/null ||
     fail "the exit path did not store SoundOff"
-  grep -q '"GameInProgress"="G1;' "$XDG_CONFIG_HOME/quintroce/registry.reg" 2>/dev/null ||
-    fail "the exit path did not keep the game in progress"
+  grep -q '"GameInProgress"="G2;' "$XDG_CONFIG_HOME/quintroce/registry.reg" 2>/dev/null ||
+    fail "the exit path did not keep the daily game in progress"
 else
   fail "the game did not end after the window manager's close"
 fi
@@ -208,11 +218,11 @@ err=$(cat "$scratch/game.err")
 
 # The recording of the desktop run says that its dice may differ, and
 # replays on the headless host to the same picture.
-head -1 "$scratch/desktop.txt" | grep -q "^# Replay: quintroce --seed $seed --script .*the dice may differ" ||
+head -1 "$scratch/desktop.txt" | grep -q "^# Replay: quintroce --seed $seed --utc-start [0-9TZ:-]* --script .*the dice may differ" ||
   fail "the recording's first line is: $(head -1 "$scratch/desktop.txt")"
 { grep -v '^close$' "$scratch/desktop.txt"; echo "screenshot $scratch/replayed.png"; } > "$scratch/replay.txt"
 headless "$scratch/replay.txt"
-"$probe" compare "$scratch/back.xwd" "$scratch/replayed.png" $scale || fail "the headless replay of the recording differs"
+"$probe" compare "$scratch/daily.xwd" "$scratch/replayed.png" $scale || fail "the headless replay of the recording differs"
 
 # Under a click-to-focus window manager that passes the click on (openbox,
 # with Debian's configuration): with another window active, one click on

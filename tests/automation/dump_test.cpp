@@ -35,7 +35,8 @@ std::vector<int> rect_of(const json::Value& value) {
 TEST(Dump, HasTheDocumentedMembers) {
     Directory dir;
     json::Value dump = dump_of("", dir);
-    const std::set<std::string> top{"time_ms", "foreground", "focus", "windows", "sounds", "sounds_dropped", "store"};
+    const std::set<std::string> top{"time_ms", "foreground", "focus", "windows", "sounds", "sounds_dropped", "store",
+                                      "clipboard"};
     std::set<std::string> keys;
     for (const auto& [key, value] : dump.object()) keys.insert(key);
     EXPECT_EQ(keys, top);
@@ -43,6 +44,7 @@ TEST(Dump, HasTheDocumentedMembers) {
     EXPECT_TRUE(dump["sounds"].is_array());
     EXPECT_EQ(dump["sounds_dropped"].number(), 0);
     EXPECT_TRUE(dump["store"].is_object());
+    EXPECT_TRUE(dump["clipboard"].is_null()) << "nothing was copied";
 
     const std::set<std::string> window_keys{"hwnd", "class", "id", "text", "style", "rect",
                                             "client", "visible", "enabled", "children"};

@@ -51,4 +51,18 @@ TEST(ProgramOptions, AReplayAskedForIsHandedOverOnce) {
     EXPECT_FALSE(win::automation::take_replay_request().has_value()) << "handed over once";
 }
 
+// A form of its own: a value only after '=' needs a value to name; the
+// form is kept with the option, and unknown bits are refused.
+TEST(ProgramOptions, AFormIsKeptWithItsOption) {
+    static const WINPROGRAMOPTION dated = {"--probe-date", "[=DATE]", "dated", nullptr, take_anything, nullptr};
+    static const WINPROGRAMOPTION valueless = {"--probe-bare", nullptr, "no value", nullptr, take_anything, nullptr};
+    EXPECT_FALSE(WinLayerAddProgramOptionEx(&valueless, PROGRAMOPTION_VALUE_AFTER_EQUALS)) << "no value to take";
+    EXPECT_FALSE(WinLayerAddProgramOptionEx(&dated, 0x80)) << "no such form";
+    ASSERT_TRUE(WinLayerAddProgramOptionEx(&dated, PROGRAMOPTION_VALUE_AFTER_EQUALS | PROGRAMOPTION_IN_REPLAY));
+    EXPECT_EQ(win::automation::program_option_form(win::automation::find_program_option("--probe-date")),
+              static_cast<DWORD>(PROGRAMOPTION_VALUE_AFTER_EQUALS | PROGRAMOPTION_IN_REPLAY));
+    ASSERT_TRUE(WinLayerAddProgramOption(&valueless));
+    EXPECT_EQ(win::automation::program_option_form(win::automation::find_program_option("--probe-bare")), 0u);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,7 +120,10 @@ TEST(Record, TheRecordingIsAScriptOfTheInput) {
     ASSERT_EQ(run.original.status, 0) << run.original.err;
     std::vector<std::string> lines = lines_of(run.recording);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "# Replay: quintroce --headless --seed 9 --script " + (dir / "recording.txt").string());
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex("# Replay: quintroce --headless --seed 9 --utc-start "
+                                                      "\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ --script " +
+                                                      (dir / "recording.txt").string())))
+        << lines[0];
     for (const char* line : {"settext 1033 Hello\\tworld \\\\ again", "key End", "type ab c", "down 30 200",
                                     "move 40 210", "up 40 210", "key 2", "key Down"})
         EXPECT_TRUE(has_line(lines, line)) << line << " in\n" << run.recording;
@@ -168,7 +172,8 @@ TEST(Record, WithoutASeedTheFirstLineNamesTheOneUsed) {
     std::vector<std::string> args;
     std::istringstream command(text.substr(prefix.size(), text.find('\n') - prefix.size()));
     for (std::string word; command >> word;) args.push_back(word);
-    ASSERT_EQ(args.size(), 5u) << text;
+    ASSERT_EQ(args.size(), 7u) << text;
+    EXPECT_EQ(args[3], "--utc-start");
     EXPECT_EQ(args[1], "--seed");
     EXPECT_EQ(args[1 + 1].find_first_not_of("0123456789"), std::string::npos) << args[2];
 
@@ -211,9 +216,12 @@ TEST(Record, OnlyARegularFileOrANewPathIsWritten) {
     // A file that is there already is replaced whole.
     const auto old = dir / "old.txt";
     std::ofstream(old) << std::string(5000, '#') << "\n";
-    auto result = play({"--headless", "--seed", "4", "--script", "-", "--record", old.string()}, home);
+    auto result = play({"--headless", "--seed", "4", "--utc-start", "2026-05-01T08:09:10Z", "--script", "-", "--record",
+                        old.string()},
+                       home);
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(process::slurp(old), "# Replay: quintroce --headless --seed 4 --script " + old.string() + "\n");
+    EXPECT_EQ(process::slurp(old),
+              "# Replay: quintroce --headless --seed 4 --utc-start 2026-05-01T08:09:10Z --script " + old.string() + "\n");
 }
 
 // As on a disk that fills up during the run: the file may grow to 4096

@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
+
+#include <windows.h>
 
 #include "gdi/surface.h"
 #include "support/json_reader.h"
@@ -128,6 +132,41 @@ TEST_F(SdlHost, TheWindowShowsTheScreenScaledWithBlackBars) {
                                 on_sdl(3, before)),
                 ExitedWithCode(7), "");
     EXPECT_EQ(scripted::read_file(file), "same");
+}
+
+}  // namespace
+
+namespace {
+
+// Text the program copies as CF_UNICODETEXT is on SDL's clipboard, as UTF-8;
+// text SDL's clipboard holds is what GetClipboardData gives the program.
+TEST_F(SdlHost, TheClipboardsTextIsTheDesktops) {
+    const std::string file = (dir / "clipboard.txt").string();
+    auto before = [file] {
+        scripted::on_close = [file] {
+            const char16_t text[] = u"daily \U0001F7E9";
+            HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
+            std::memcpy(GlobalLock(block), text, sizeof text);
+            GlobalUnlock(block);
+            bool set = OpenClipboard(nullptr) && EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, block);
+            CloseClipboard();
+            char* desktop = SDL_GetClipboardText();
+            std::string copied = desktop ? desktop : "";
+            SDL_free(desktop);
+            // Another program of the desktop copies: the layer reads it.
+            SDL_SetClipboardText("from elsewhere");
+            OpenClipboard(nullptr);
+            EmptyClipboard();
+            HANDLE got = GetClipboardData(CF_UNICODETEXT);
+            const char16_t* read = got ? static_cast<const char16_t*>(GlobalLock(got)) : nullptr;
+            std::u16string back = read ? std::u16string(read) : u"";
+            CloseClipboard();
+            std::ofstream(file) << (set ? "set " : "failed ") << copied << "|"
+                                << (back == u"from elsewhere" ? "read" : "not read");
+        };
+    };
+    EXPECT_EXIT(run_with_script("wait 10\nclose\n", dir.path(), on_sdl(1, before)), ExitedWithCode(7), "");
+    EXPECT_EQ(scripted::read_file(file), "set daily \xF0\x9F\x9F\xA9|read");
 }
 
 }  // namespace

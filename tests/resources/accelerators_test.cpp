@@ -30,7 +30,7 @@ TEST(MainAcceleratorTable, HoldsEveryKeyOfThePlayer) {
         {v, VK_RETURN, KeyPlay},    {v, VK_DOWN, KeyNextRow},  {v, VK_RIGHT, KeyNextRow},
         {v, VK_UP, KeyPreviousRow}, {v, VK_LEFT, KeyPreviousRow}, {v, 'N', KeyNewGame},
         {v, VK_F1, KeyAbout},       {v, 'H', KeyAdvisor},      {v, 'M', KeySound},
-        {v | 0x80, 'S', KeyStats},
+        {v, 'S', KeyStats},         {v, 'D', KeyDaily},        {v | 0x80, 'C', KeyShare},
     };
     ASSERT_EQ(table.size(), expected.size());
     for (size_t i = 0; i < table.size(); ++i) {
@@ -42,7 +42,7 @@ TEST(MainAcceleratorTable, HoldsEveryKeyOfThePlayer) {
 
 // The keys' commands lie clear of every control of the three windows.
 TEST(MainAcceleratorTable, CommandsAreNoControlIdentifier) {
-    for (int command = KeyPickDie1; command <= KeyStats; ++command) {
+    for (int command = KeyPickDie1; command <= KeyShare; ++command) {
         EXPECT_GT(command, StatsNext);
         EXPECT_LT(command, 0xFFFF);
     }

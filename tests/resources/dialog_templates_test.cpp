@@ -46,7 +46,7 @@ TEST_P(DialogHeader, MatchesTheWindowItCreates) {
 
 INSTANTIATE_TEST_SUITE_P(Templates, DialogHeader,
                          testing::Values(HeaderCase{130, 0x02C008C0, 0, 0, 0, 131, 102, u"QuintroCE!", 27},
-                                         HeaderCase{108, 0x92C008C0, 0x80, 30, 20, 129, 141, u"About QuintroCE", 9},
+                                         HeaderCase{108, 0x92C008C0, 0x80, 30, 20, 129, 141, u"About QuintroCE", 10},
                                          HeaderCase{131, 0x90C00AC0, 0x80, 30, 20, 95, 49, u"QuintroCE! Hall of Fame", 4},
                                          HeaderCase{132, 0x90C008C0, 0x80, 0, 0, 132, 152, u"QuintroCE! Statistics", 5}),
                          [](const testing::TestParamInfo<HeaderCase>& info) { return "Dialog" + std::to_string(info.param.id); });
@@ -130,7 +130,7 @@ constexpr DWORD kPushButton = 0x50010001;  // WS_CHILD | WS_VISIBLE | WS_TABSTOP
 
 TEST(AboutDialog, HoldsItsControlsInTemplateOrder) {
     Dialog about = load(108);
-    ASSERT_EQ(about.items.size(), 9u);
+    ASSERT_EQ(about.items.size(), 10u);
     // The two texts are free within their limits (checked below); take them as they are.
     std::u16string product = about.items[1].text.text, slogan = about.items[3].text.text;
     expect_controls(about, {
@@ -143,6 +143,7 @@ TEST(AboutDialog, HoldsItsControlsInTemplateOrder) {
         {1038, 0, u"RVGlyphBtn", kGlyph, 6, 109, 14, 13, u""},
         // WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, in the row below
         {1040, kButtonAtom, nullptr, 0x50010000, 6, 124, 37, 13, u"Statistics"},
+        {1041, kButtonAtom, nullptr, 0x50010000, 45, 124, 37, 13, u"Daily"},
         {1042, kButtonAtom, nullptr, 0x50010000, 84, 124, 39, 13, u"Advisor"},
     });
 }

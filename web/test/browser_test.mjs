@@ -505,6 +505,62 @@ async function scriptedGameAndReload(browser, url) {
   await page.close();
 }
 
+// The daily game's faces as docs/automation.md gives them: SplitMix64's
+// finaliser on the date, the turn, the roll and the die's place.
+function dailyFace(date, turn, roll, place) {
+  const mask = (1n << 64n) - 1n;
+  let z = ((BigInt(date) << 32n) | (BigInt(turn) << 16n) | (BigInt(roll) << 8n) | BigInt(place));
+  z = (z + 0x9E3779B97F4A7C15n) & mask;
+  z = ((z ^ (z >> 30n)) * 0xBF58476D1CE4E5B9n) & mask;
+  z = ((z ^ (z >> 27n)) * 0x94D049BB133111EBn) & mask;
+  z ^= z >> 31n;
+  return Number(z % 6n) + 1;
+}
+
+const stripText = (state) => (state.windows.find((w) => w.class === 'AdvisorStrip') || {}).text;
+const diceShown = (state) => {
+  const main = state.windows.find((w) => w.text === 'QuintroCE!');
+  return main.children.filter((c) => c.id >= 1000 && c.id < 1005).map((c) => c.text).join('');
+};
+
+// ?daily=DATE opens that date's daily game, on the documented dice; a tap on
+// the About box's Daily button opens today's; at the end of a daily game the
+// key C hands its share line to the page.
+async function dailyGame(browser, url) {
+  // A storage of its own: the daily result claimed here and the setting
+  // below reach no other test.
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, `${url}?daily=2026-06-01`, {width: 1000, height: 700});
+  let state = await dump(page);
+  const opening = [1, 2, 3, 4, 5].map((place) => dailyFace(20260601, 1, 1, place)).join('');
+  check(diceShown(state) === opening, `?daily=2026-06-01 shows the date's opening roll ${opening}: ${diceShown(state)}`);
+  check(stripText(state) === 'Daily 2026-06-01, practice', `the strip names the past date: ${stripText(state)}`);
+
+  for (const id of [1029, 1041]) {
+    const point = await pagePoint(page, controlCentre(await dump(page), id));
+    await page.mouse.click(point.x, point.y);
+    await idle(page);
+  }
+  state = await dump(page);
+  const today = new Date().toISOString().slice(0, 10);
+  check(stripText(state).startsWith(`Daily ${today}`), `the About box's Daily button opens today's game: ${stripText(state)}`);
+  await page.close();
+
+  const turns = Array.from({length: 15}, () => 'key Down\nkey Return\n').join('');
+  const played = await newPage(context);
+  // Without motion: no celebration of the first best score waits for a tap.
+  await played.evaluateOnNewDocument(() => localStorage.setItem('quintroce/registry.reg',
+      'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\SOFTWARE\\QuintroCE]\n' +
+      '"ReduceMotion"=dword:00000001\n\n'));
+  await played.goto(`${url}?daily=2026-06-01&script=${encodeURIComponent(turns + 'key c\n')}`);
+  const status = await played.evaluate(() => window.quintroce.ended);
+  check(status === 0, `the daily game by script ran to its end, status ${status}`);
+  const shared = await played.evaluate(() => window.quintroce.shared);
+  check(typeof shared === 'string' && shared.startsWith('QuintroCE daily 2026-06-01 (practice): '),
+        `the key C hands the share line to the page: ${shared}`);
+  await context.close();
+}
+
 // The same script in the page and on the headless host: the Hall of Fame
 // inside the About box, two modal loops deep, looks the same in both.
 async function sameScriptBothWays(browser, url) {
@@ -1287,7 +1343,7 @@ async function accessibleGame(browser, url) {
   const about = nodes.find((node) => node.role === 'dialog' && node.name === 'About QuintroCE');
   check(about !== undefined, 'the About box is a dialog named by its title');
   const aboutButtons = accessibleNodes(about).filter((node) => node.role === 'button').map((node) => node.name);
-  check(JSON.stringify(aboutButtons) === JSON.stringify(['Close', 'High Score', 'Sound on', 'Statistics', 'Advisor']),
+  check(JSON.stringify(aboutButtons) === JSON.stringify(['Close', 'High Score', 'Sound on', 'Statistics', 'Daily', 'Advisor']),
         `the About box's buttons in template order: ${aboutButtons}`);
   check(!nodes.some((node) => node.name === 'New game'), 'the main window is out of reach while the About box is open');
   check(accessibleNodes(about).some((node) => node.focused), 'the keyboard went into the About box with the game\'s focus');
@@ -1409,6 +1465,7 @@ try {
   await badScriptLine(browser, site.url);
   await tapBesideTheScreen(browser, site.url);
   await scriptedGameAndReload(browser, site.url);
+  await dailyGame(browser, site.url);
   await soundSettingSurvivesLeaving(browser, site.url);
   await touchAndKeys(browser, site.url);
   await accessibleGame(browser, site.url);

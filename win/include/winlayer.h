@@ -83,6 +83,15 @@ typedef struct WINPROGRAMOPTION {
     const char*(CALLBACK* check)(void);
 } WINPROGRAMOPTION;
 BOOL WinLayerAddProgramOption(const WINPROGRAMOPTION* option);
+// The same with a form of its own:
+// PROGRAMOPTION_VALUE_AFTER_EQUALS: an option with a `valueName` whose value
+//   comes only after '=' ("--name=VALUE"); given alone it is a flag, which
+//   `take` gets as NULL. WinMain's command line holds it as given.
+// PROGRAMOPTION_IN_REPLAY: the option as given goes into the replay line of
+//   a recording (it shapes what the program does).
+#define PROGRAMOPTION_VALUE_AFTER_EQUALS 0x1
+#define PROGRAMOPTION_IN_REPLAY 0x2
+BOOL WinLayerAddProgramOptionEx(const WINPROGRAMOPTION* option, DWORD form);
 // Called from an option's `take`: the run replays the script at `path` ("-"
 // reads standard input) on the headless host, instead of a --script, seeded
 // by --seed or else by the number after "seed" in the script's first comment

@@ -583,6 +583,19 @@ HWND ChildWindowFromPoint(HWND parent, POINT point);
 // Focus, activation and capture.
 HWND SetFocus(HWND hwnd);
 HWND GetFocus(void);
+// The clipboard: one opener at a time; the data are global memory blocks
+// (GlobalAlloc) that the clipboard owns once SetClipboardData has them.
+// CF_UNICODETEXT is also the host's: the desktop's clipboard, or the page's
+// share sheet or clipboard.
+#define CF_TEXT 1
+#define CF_UNICODETEXT 13
+BOOL OpenClipboard(HWND owner);
+BOOL CloseClipboard(void);
+BOOL EmptyClipboard(void);
+HANDLE SetClipboardData(UINT format, HANDLE data);
+HANDLE GetClipboardData(UINT format);
+BOOL IsClipboardFormatAvailable(UINT format);
+HWND GetClipboardOwner(void);
 HWND GetActiveWindow(void);
 HWND SetActiveWindow(HWND hwnd);
 HWND GetForegroundWindow(void);

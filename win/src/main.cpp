@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <ctime>
 #include <cstring>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -26,6 +28,8 @@
 #include "host_table.h"
 #include "ipc/ipc.h"
 #include "kernel/program.h"
+#include "kernel/system_time.h"
+#include "kernel/text.h"
 #include "kernel/random.h"
 #include "runtime/host.h"
 #include "runtime/runtime.h"
@@ -41,7 +45,10 @@ void print_usage(std::FILE* to) {
         if (option.usage) std::fprintf(to, "       %s %s\n", name, option.usage);
     std::fprintf(to, "       %s --help | --version\n\n", name);
     auto print_option = [to](const WINPROGRAMOPTION& option) {
-        std::string form = std::string(option.name) + (option.valueName ? std::string(" ") + option.valueName : "");
+        // A value that comes only after '=' is shown so: "--name[=VALUE]".
+        const bool after_equals = win::automation::program_option_form(&option) & PROGRAMOPTION_VALUE_AFTER_EQUALS;
+        std::string form = std::string(option.name) +
+                           (option.valueName ? std::string(after_equals ? "" : " ") + option.valueName : "");
         std::fprintf(to, "  %-15s %s\n", form.c_str(), option.help);
     };
     // The layer's options, with the program's after --script.
@@ -65,16 +72,26 @@ struct CommandLine {
     std::vector<const WINPROGRAMOPTION*> program_options_given;
     // The program's flags given, which it reads from WinMain's command line.
     std::u16string program_flags;
+    // The program's options given that a recording's replay line repeats.
+    std::vector<std::string> replayed_words;
+    // --utc-start, or for a recording the moment it started: GetSystemTime's
+    // moment at the start, in milliseconds since 1970 (UTC).
+    std::optional<int64_t> utc_start_ms;
 };
 
 // A program's option: its `take` may ask for a replay, which takes the place
 // of a --script.
 bool take_program_option(const WINPROGRAMOPTION& option, std::optional<std::string_view> value, CommandLine& line) {
     line.program_options_given.push_back(&option);
-    if (!option.valueName) {
+    const DWORD form = win::automation::program_option_form(&option);
+    // A flag, and an option whose value comes after '=', as given.
+    if (!option.valueName || (form & PROGRAMOPTION_VALUE_AFTER_EQUALS)) {
+        std::string word = std::string(option.name) + (value ? "=" + std::string(*value) : "");
         if (!line.program_flags.empty()) line.program_flags += u' ';
-        line.program_flags += std::u16string(option.name, option.name + std::strlen(option.name));
+        line.program_flags += win::text::from_utf8(word);
     }
+    if (win::automation::program_option_form(&option) & PROGRAMOPTION_IN_REPLAY)
+        line.replayed_words.push_back(std::string(option.name) + (value ? "=" + std::string(*value) : ""));
     const std::string text(value.value_or(""));
     if (const char* expected = option.take(value ? text.c_str() : nullptr)) {
         line.problem = "bad value '" + text + "' for " + option.name + ": " + expected;
@@ -108,6 +125,43 @@ bool parse_screen(std::string_view text, win::Options& options) {
            parse_number(text.substr(x + 1), options.screen_height, 16, 4096);
 }
 
+// "YYYY-MM-DDTHH:MM:SSZ", from 1970 on, in milliseconds since 1970.
+std::optional<int64_t> parse_utc_time(std::string_view text) {
+    static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:ddZ";
+    if (text.size() != kShape.size()) return std::nullopt;
+    for (size_t i = 0; i < kShape.size(); ++i)
+        if (kShape[i] == 'd' ? (text[i] < '0' || text[i] > '9') : text[i] != kShape[i]) return std::nullopt;
+    auto number = [&](size_t at, size_t digits) {
+        int value = 0;
+        for (size_t i = 0; i < digits; ++i) value = value * 10 + (text[at + i] - '0');
+        return value;
+    };
+    tm utc{};
+    utc.tm_year = number(0, 4) - 1900;
+    utc.tm_mon = number(5, 2) - 1;
+    utc.tm_mday = number(8, 2);
+    utc.tm_hour = number(11, 2);
+    utc.tm_min = number(14, 2);
+    utc.tm_sec = number(17, 2);
+    const tm asked = utc;
+    time_t seconds = timegm(&utc);
+    // timegm carries a field out of its range into the next one: such a
+    // time is no time.
+    if (seconds < 0 || utc.tm_mday != asked.tm_mday || utc.tm_mon != asked.tm_mon || utc.tm_hour != asked.tm_hour ||
+        utc.tm_min != asked.tm_min || utc.tm_sec != asked.tm_sec)
+        return std::nullopt;
+    return static_cast<int64_t>(seconds) * 1000;
+}
+
+std::string utc_text(int64_t ms) {
+    time_t seconds = static_cast<time_t>(ms / 1000);
+    tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
 // Reads the value of one option into `line`; false with the reason in
 // `line.problem` when the value is bad.
 bool take_value(std::string_view name, std::string_view value, CommandLine& line) {
@@ -124,6 +178,9 @@ bool take_value(std::string_view name, std::string_view value, CommandLine& line
         if (!parse_screen(value, options)) return bad("WIDTHxHEIGHT, each from 16 to 4096");
     } else if (name == "--scale") {
         if (!parse_number(value, options.scale, 1, 16)) return bad("a whole number from 1 to 16");
+    } else if (name == "--utc-start") {
+        line.utc_start_ms = parse_utc_time(value);
+        if (!line.utc_start_ms) return bad("a UTC time YYYY-MM-DDTHH:MM:SSZ");
     } else if (name == "--script") {
         if (value.empty()) return bad("a file name, or - for standard input");
         if (!line.replayed_by.empty()) {
@@ -168,6 +225,12 @@ Parsed parse_command_line(int argc, char** argv, CommandLine& line) {
                 request = name == "--help" ? Parsed::Help : Parsed::Version;
             continue;
         }
+        // An option whose value comes only after '=' is a flag without one.
+        if (program_option && !inline_value &&
+            (win::automation::program_option_form(program_option) & PROGRAMOPTION_VALUE_AFTER_EQUALS)) {
+            if (!take_program_option(*program_option, std::nullopt, line)) return Parsed::Bad;
+            continue;
+        }
         std::string_view value;
         if (inline_value) {
             value = arg.substr(name.size() + 1);
@@ -210,6 +273,36 @@ std::optional<uint64_t> seed_named_in(std::string_view script) {
     return std::nullopt;
 }
 
+// What a recording's replay line names beside the seed, for a replay of it
+// (--review): the moment the recorded run started and the program's options
+// that its replay repeats, each unless the command line gives it. False, with
+// the problem in `line`, when such an option's value is refused.
+bool take_replay_line(std::string_view script, CommandLine& line) {
+    std::string_view first = script.substr(0, std::min(script.find('\n'), script.size()));
+    constexpr std::string_view kReplay = "# Replay: ";
+    if (!first.starts_with(kReplay)) return true;
+    std::vector<std::string> words;
+    std::istringstream in{std::string(first.substr(kReplay.size()))};
+    for (std::string word; in >> word;) words.push_back(word);
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word == "--utc-start" && i + 1 < words.size()) {
+            if (!line.utc_start_ms) line.utc_start_ms = parse_utc_time(words[++i]);
+            continue;
+        }
+        const std::string name = word.substr(0, word.find('='));
+        const WINPROGRAMOPTION* option = win::automation::find_program_option(name);
+        if (!option || !(win::automation::program_option_form(option) & PROGRAMOPTION_IN_REPLAY)) continue;
+        if (std::find(line.program_options_given.begin(), line.program_options_given.end(), option) !=
+            line.program_options_given.end())
+            continue;
+        std::optional<std::string_view> value;
+        if (name.size() < word.size()) value = std::string_view(word).substr(name.size() + 1);
+        if (!take_program_option(*option, value, line)) return false;
+    }
+    return true;
+}
+
 // A word for the shell: quoted unless it is plain.
 std::string shell_word(const std::string& word) {
     if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
@@ -229,6 +322,11 @@ std::string replay_command(const CommandLine& line) {
     command += " --seed " + std::to_string(*options.seed);
     if (options.screen_width != 240 || options.screen_height != 320)
         command += " --screen " + std::to_string(options.screen_width) + "x" + std::to_string(options.screen_height);
+    // The program's options that shape what it does, and the
+    // moment the run started, to the second: what depends on the date is the
+    // same in the replay.
+    for (const std::string& word : line.replayed_words) command += " " + shell_word(word);
+    command += " --utc-start " + utc_text(*line.utc_start_ms);
     return command + " --script " + shell_word(line.record_path);
 }
 
@@ -303,13 +401,24 @@ int main(int argc, char** argv) {
         script = std::move(std::get<win::automation::Script>(parsed));
         if (!line.replayed_by.empty()) {
             if (!options.seed) options.seed = seed_named_in(text);
+            if (!take_replay_line(text, line)) {
+                std::fprintf(stderr, "%s: %s\n", win::program::name(), line.problem.c_str());
+                return 2;
+            }
             if (!add_final_line(line, *script, final_line)) return 2;
         }
     }
 
-    // A recording names the seed that its replay needs.
+    // A recording names the seed that its replay needs, and the moment it
+    // started, to the second: the recorded run itself sees that moment on.
     if (!line.record_path.empty() && !options.seed)
         options.seed = (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+    if (!line.record_path.empty() && !line.utc_start_ms) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        line.utc_start_ms = static_cast<int64_t>(now.tv_sec) * 1000;
+    }
+    if (line.utc_start_ms) win::system_time::start_at(*line.utc_start_ms);
 
     win::runtime::route_signals_to_close();
     win::random::seed(options.seed);

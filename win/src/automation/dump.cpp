@@ -10,6 +10,7 @@
 #include "registry/registry_dump.h"
 #include "runtime/runtime.h"
 #include "sound/sound_log.h"
+#include "user/clipboard.h"
 #include "user/user.h"
 
 namespace win::automation {
@@ -85,6 +86,8 @@ std::string dump_json() {
     out += ", \"sounds\": " + sound::log_json();
     out += ", \"sounds_dropped\": " + std::to_string(sound::dropped_calls());
     out += ", \"store\": " + registry::dump_json();
+    std::optional<std::u16string> clipboard = user::clipboard_unicode_text();
+    out += ", \"clipboard\": " + (clipboard ? text::json_string(text::to_utf8(*clipboard)) : std::string("null"));
     return out + "}";
 }
 

@@ -11,6 +11,11 @@ std::vector<WINPROGRAMOPTION>& options() {
     return added;
 }
 
+std::vector<DWORD>& forms() {  // beside options(), one each
+    static std::vector<DWORD> added;
+    return added;
+}
+
 std::optional<ReplayRequest>& replay_request() {
     static std::optional<ReplayRequest> request;
     return request;
@@ -26,6 +31,8 @@ constexpr WINPROGRAMOPTION kLayerOptions[] = {
     {"--scale", "N", "show the screen N times enlarged (default: as large as fits)", nullptr, nullptr, nullptr},
     {"--script", "FILE", "carry out the automation script FILE, or standard input for -", nullptr, nullptr, nullptr},
     {"--record", "FILE", "write the input of this run to FILE as a script that replays it", nullptr, nullptr, nullptr},
+    {"--utc-start", "T", "the system time at start, YYYY-MM-DDTHH:MM:SSZ, running on with the program's clock", nullptr,
+     nullptr, nullptr},
     {"--help", nullptr, "show this help", nullptr, nullptr, nullptr},
     {"--version", nullptr, "show the version", nullptr, nullptr, nullptr},
 };
@@ -40,6 +47,12 @@ const WINPROGRAMOPTION* find_layer_option(std::string_view name) {
     return nullptr;
 }
 
+DWORD program_option_form(const WINPROGRAMOPTION* option) {
+    for (size_t i = 0; i < options().size(); ++i)
+        if (&options()[i] == option) return forms()[i];
+    return 0;
+}
+
 const WINPROGRAMOPTION* find_program_option(std::string_view name) {
     for (const WINPROGRAMOPTION& option : options())
         if (name == option.name) return &option;
@@ -50,13 +63,19 @@ std::optional<ReplayRequest> take_replay_request() { return std::exchange(replay
 
 }  // namespace win::automation
 
-BOOL WinLayerAddProgramOption(const WINPROGRAMOPTION* option) {
+BOOL WinLayerAddProgramOption(const WINPROGRAMOPTION* option) { return WinLayerAddProgramOptionEx(option, 0); }
+
+BOOL WinLayerAddProgramOptionEx(const WINPROGRAMOPTION* option, DWORD form) {
     using namespace win::automation;
     if (!option || !option->name || !option->help || !option->take) return FALSE;
+    if ((form & ~DWORD{PROGRAMOPTION_VALUE_AFTER_EQUALS | PROGRAMOPTION_IN_REPLAY}) ||
+        ((form & PROGRAMOPTION_VALUE_AFTER_EQUALS) && !option->valueName))
+        return FALSE;
     std::string_view name = option->name;
     if (!name.starts_with("--") || name.size() < 3 || find_layer_option(name) || find_program_option(name))
         return FALSE;
     options().push_back(*option);
+    forms().push_back(form);
     return TRUE;
 }
 

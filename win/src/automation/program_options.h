@@ -17,6 +17,8 @@ namespace win::automation {
 std::span<const WINPROGRAMOPTION> layer_options();
 
 std::span<const WINPROGRAMOPTION> program_options();
+// The form the option was added with (PROGRAMOPTION_...), 0 for the layer's.
+DWORD program_option_form(const WINPROGRAMOPTION* option);
 const WINPROGRAMOPTION* find_program_option(std::string_view name);
 const WINPROGRAMOPTION* find_layer_option(std::string_view name);
 

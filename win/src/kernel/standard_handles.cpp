@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <mutex>
+#include <optional>
 
 #include <windows.h>
 
 #include "kernel/files.h"
 #include "kernel/handles.h"
+#include "kernel/loop.h"
+#include "kernel/system_time.h"
 
 HANDLE GetStdHandle(DWORD which) {
     static std::mutex lock;
@@ -32,9 +35,24 @@ HANDLE GetStdHandle(DWORD which) {
     return handles[fd];
 }
 
+namespace {
+std::optional<int64_t> g_utc_start_ms;
+}  // namespace
+
+void win::system_time::start_at(int64_t utc_ms) { g_utc_start_ms = utc_ms; }
+
+// The system's clock; with --utc-start (a replay names the recorded run's
+// start) the moment given plus the program's clock, so a run on the virtual
+// clock sees the same times every time.
 void GetSystemTime(LPSYSTEMTIME time) {
     timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
+    if (g_utc_start_ms) {
+        int64_t ms = *g_utc_start_ms + static_cast<int64_t>(win::loop::now_ms());
+        now.tv_sec = static_cast<time_t>(ms / 1000);
+        now.tv_nsec = static_cast<long>(ms % 1000) * 1000000;
+    } else {
+        clock_gettime(CLOCK_REALTIME, &now);
+    }
     tm utc{};
     gmtime_r(&now.tv_sec, &utc);
     time->wYear = static_cast<WORD>(utc.tm_year + 1900);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "sound/output.h"
+#include "user/clipboard.h"
 #include "user/preferences.h"
 
 namespace win {
@@ -26,9 +27,10 @@ struct Options {
     std::string script_path;  // "-" reads the script from standard input
 };
 
-// The host is also the output of PlaySoundW's sounds (sound/output.h) and
-// knows the user's preferences (user/preferences.h).
-class Host : public SoundOutput, public DesktopPreferences {
+// The host is also the output of PlaySoundW's sounds (sound/output.h),
+// knows the user's preferences (user/preferences.h) and holds the desktop's
+// clipboard (user/clipboard.h).
+class Host : public SoundOutput, public DesktopPreferences, public DesktopClipboard {
 public:
     virtual ~Host() = default;
 

@@ -12,6 +12,7 @@
 #include "runtime/close_request.h"
 #include "runtime/signals.h"
 #include "sound/output.h"
+#include "user/clipboard.h"
 #include "user/preferences.h"
 #include "user/user.h"
 
@@ -115,6 +116,7 @@ void init(Host& host, const Options& options) {
     loop::install(loop);
     sound::attach_output(host, !options.script_path.empty());
     user::attach_preferences(host);
+    user::attach_clipboard(host);
     user::set_system_classes(controls::register_all);
     start_taking_signals();
 }

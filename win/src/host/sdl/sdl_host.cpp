@@ -190,6 +190,19 @@ public:
         SDL_RaiseWindow(window_);
     }
 
+    void set_clipboard_text(const std::u16string& text) override {
+        SDL_SetClipboardText(text::to_utf8(text).c_str());
+    }
+
+    std::optional<std::u16string> clipboard_text() override {
+        if (!SDL_HasClipboardText()) return std::nullopt;
+        char* utf8 = SDL_GetClipboardText();
+        if (!utf8) return std::nullopt;
+        std::u16string text = text::from_utf8(utf8);
+        SDL_free(utf8);
+        return text;
+    }
+
     void play_sound(const SoundClip& clip) override { audio_->play(clip, Clock::now()); }
     void stop_sound() override { audio_->stop(Clock::now()); }
 

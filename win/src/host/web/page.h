@@ -28,6 +28,10 @@ void win_page_present();
 
 void win_page_set_title(const char* utf8);
 
+// Text copied to the clipboard: the Web Share API's sheet on a phone (a
+// touch screen that can share text), navigator.clipboard elsewhere.
+void win_page_share_text(const char* utf8);
+
 // 1 when the page's user prefers reduced motion (the media query
 // prefers-reduced-motion: reduce), else 0.
 int win_page_reduced_motion();

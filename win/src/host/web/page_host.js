@@ -285,6 +285,21 @@ mergeInto(LibraryManager.library, {
     document.title = UTF8ToString(title);
   },
 
+  // A phone shares through its share sheet; elsewhere, and where sharing is
+  // refused, the text goes to the clipboard. Both need the tap or key that
+  // copied, which is still being handled. The page keeps the last text
+  // (Module['onShareText']) for tests.
+  win_page_share_text: function(text) {
+    var line = UTF8ToString(text);
+    if (Module['onShareText']) Module['onShareText'](line);
+    var phone = typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches;
+    var toClipboard = function() {
+      if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(line).catch(function() {});
+    };
+    if (phone && navigator.share) navigator.share({text: line}).catch(toClipboard);
+    else toClipboard();
+  },
+
   // Asked at every use, so a change of the system's setting counts at once;
   // the query's list follows the setting, so it is made once.
   win_page_reduced_motion__deps: ['$WinPage'],

@@ -110,6 +110,8 @@ public:
         if (!title.empty()) win_page_set_title(title.c_str());
     }
 
+    void set_clipboard_text(const std::u16string& text) override { win_page_share_text(text::to_utf8(text).c_str()); }
+
     // A page cannot bring its browser window to the front.
     void raise() override {}
 
