@@ -128,6 +128,16 @@
     }],
     onPageStart: function (page) {
       page.canvas.style.visibility = 'visible';
+      // The page's name shows above the screen where there is room for it,
+      // and is only read out where the screen would cut through it (a phone
+      // turned sideways).
+      var heading = document.querySelector('header');
+      var fitHeading = function () {
+        heading.classList.toggle('covered',
+                                 heading.getBoundingClientRect().bottom > page.canvas.getBoundingClientRect().top);
+      };
+      fitHeading();
+      window.addEventListener('resize', function () { requestAnimationFrame(fitHeading); });
       started(page);
     },
     onFirstFrame: function (ms) { api.firstFrameMs = ms; },

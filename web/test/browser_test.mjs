@@ -429,6 +429,16 @@ async function layoutAtSizes(browser, url) {
     if (name === 'portrait')
       check(factor === 5 && (main[2] - main[0]) * factor === 1020 && css(size(1006)[1]) === 25 && css(size(1000)[0]) >= 26,
             `portrait: the main window is 1020 device px wide, its rows 25 CSS px and its dice ${css(size(1000)[0])}`);
+    // The page's name lies wholly above the screen, or out of sight where
+    // the screen would cut through it.
+    const heading = await page.evaluate(() => {
+      const h = document.querySelector('header'), r = h.getBoundingClientRect();
+      return {bottom: r.bottom, hidden: getComputedStyle(h).clipPath !== 'none'};
+    });
+    check(heading.hidden ? heading.bottom > box.top : heading.bottom <= box.top,
+          `${name}: the page's name ${heading.hidden ? 'hidden, as the screen would cut it' : 'above the screen'} ` +
+          `(its bottom at ${heading.bottom}, the screen's top at ${box.top})`);
+    if (name === 'portrait') check(!heading.hidden, 'portrait: the page\'s name shows above the screen');
     const shifts = await page.evaluate(() => window.layoutShifts);
     check(shifts.length === 0, `${name}: nothing shifted as the page loaded: ${JSON.stringify(shifts)}`);
     await page.screenshot({path: join(shotsDir, `${name}.png`)});
