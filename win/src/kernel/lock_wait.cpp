@@ -1,11 +1,12 @@
 #include "kernel/lock_wait.h"
 
 #include <sys/file.h>
-#include <time.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+
+#include "kernel/monotonic_clock.h"
 
 namespace win::lock_wait {
 namespace {
@@ -14,17 +15,11 @@ namespace {
 // enough that a wait costs next to no CPU.
 constexpr int64_t kRetryMs = 2;
 
-int64_t system_ms() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-std::atomic<ClockMs> g_clock{system_ms};
+std::atomic<ClockMs> g_clock{monotonic_ms};
 
 }  // namespace
 
-void set_clock(ClockMs clock) { g_clock = clock ? clock : system_ms; }
+void set_clock(ClockMs clock) { g_clock = clock ? clock : monotonic_ms; }
 
 int flock_within(int fd, int operation, std::chrono::milliseconds limit) {
     if (limit.count() <= 0) {

@@ -1,11 +1,11 @@
 #include "runtime/close_request.h"
 
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
 
+#include "kernel/monotonic_clock.h"
 #include "runtime/runtime.h"
 
 namespace win::runtime {
@@ -18,18 +18,12 @@ constexpr int64_t kStuckAfterMs = 2000;
 std::atomic<bool> g_pending{false};
 std::atomic<int64_t> g_pending_since_ms{-1};  // wall time of the oldest unserved request
 
-// clock_gettime is async-signal-safe, unlike the C++ clocks' guarantees.
-int64_t system_wall_ms() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-std::atomic<WallClockMs> g_wall_ms{system_wall_ms};
+// Read in the signal handler, so the async-signal-safe clock.
+std::atomic<WallClockMs> g_wall_ms{monotonic_ms};
 
 }  // namespace
 
-void set_close_request_clock(WallClockMs clock) { g_wall_ms = clock ? clock : system_wall_ms; }
+void set_close_request_clock(WallClockMs clock) { g_wall_ms = clock ? clock : monotonic_ms; }
 
 void request_close() {
     int64_t now = g_wall_ms.load()();
